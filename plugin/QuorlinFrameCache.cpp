@@ -1,0 +1,92 @@
+#include "QuorlinFrameCache.h"
+
+#include <cstddef>
+#include <utility>
+
+namespace {
+
+// Whether the dense index can hold an entry for the frame: frame + 2 entries must fit in a
+// vector, which matters on 32-bit builds, where a huge frame number would otherwise throw.
+bool indexable(int32_t frame, const std::vector<int32_t>& index) {
+    if (frame < 0) return false;
+    return static_cast<uint64_t>(frame) + 2 <= static_cast<uint64_t>(index.max_size());
+}
+
+}  // namespace
+
+QuorlinFrameCache::QuorlinFrameCache() {
+    reset();
+}
+
+QuorlinFrameCache::~QuorlinFrameCache() {
+    reset();
+}
+
+void QuorlinFrameCache::reset() {
+    limit = 10;
+    dataSets.clear();
+    frameIndex.clear();
+}
+
+void QuorlinFrameCache::add(zeb_cacheDataSet dataSet) {
+    if (!indexable(dataSet.getFrame(), frameIndex)) return;
+    dataSets.push_back(dataSet);
+    setIndex(dataSet.getFrame(), static_cast<int32_t>(dataSets.size() - 1));
+}
+
+void QuorlinFrameCache::setIndex(int32_t frame, int32_t position) {
+    if (!indexable(frame, frameIndex)) return;
+    // Computed in 64 bits: frame + 1 overflows a 32-bit int for the largest frame number.
+    const uint64_t wanted = static_cast<uint64_t>(frame) + 2;
+    if (frameIndex.size() < wanted) frameIndex.resize(static_cast<size_t>(wanted), -1);
+    frameIndex[static_cast<size_t>(frame)] = position;
+}
+
+int32_t QuorlinFrameCache::lookup(int32_t frame) const {
+    // As an unsigned 64-bit value a negative frame is huge, so it is always out of range.
+    const uint64_t f = static_cast<uint64_t>(static_cast<int64_t>(frame));
+    if (f >= static_cast<uint64_t>(frameIndex.size())) return -1;
+    const int32_t position = frameIndex[static_cast<size_t>(f)];
+    // setIndex is public and takes any position; never let a stray entry read past the frames.
+    if (position < 0 || static_cast<uint64_t>(position) >= static_cast<uint64_t>(dataSets.size()))
+        return -1;
+    return position;
+}
+
+bool QuorlinFrameCache::has(int32_t frame) const {
+    return lookup(frame) >= 0;
+}
+
+QuorlinMeshData* QuorlinFrameCache::get(int32_t frame) {
+    const int32_t position = lookup(frame);
+    if (position < 0) return nullptr;
+    return dataSets[static_cast<size_t>(position)].getData();
+}
+
+const QuorlinMeshData* QuorlinFrameCache::get(int32_t frame) const {
+    const int32_t position = lookup(frame);
+    if (position < 0) return nullptr;
+    return dataSets[static_cast<size_t>(position)].getData();
+}
+
+void QuorlinFrameCache::rebuildIndex() {
+    for (size_t i = 0; i < dataSets.size(); ++i)
+        setIndex(dataSets[i].getFrame(), static_cast<int32_t>(i));
+}
+
+void QuorlinFrameCache::remove(int32_t frame) {
+    if (has(frame)) erase(frame);
+}
+
+void QuorlinFrameCache::erase(int32_t frame) {
+    // Moved rather than copied: the old list is only read from here on.
+    std::vector<zeb_cacheDataSet> oldData = std::move(dataSets);
+    dataSets.clear();
+    for (const zeb_cacheDataSet& dataSet : oldData) {
+        if (dataSet.getFrame() == frame) continue;
+        dataSets.push_back(dataSet);
+        setIndex(dataSet.getFrame(), static_cast<int32_t>(dataSets.size() - 1));
+    }
+    const uint64_t f = static_cast<uint64_t>(static_cast<int64_t>(frame));
+    if (f < static_cast<uint64_t>(frameIndex.size())) frameIndex[static_cast<size_t>(f)] = -1;
+}

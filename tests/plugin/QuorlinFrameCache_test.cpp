@@ -1,0 +1,238 @@
+#include "QuorlinFrameCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "RecordFixtures.h"
+
+namespace {
+
+constexpr int32_t kMinFrame = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMaxFrame = std::numeric_limits<int32_t>::max();
+
+// A cache holding the given frames, added in order, each with the record makeRecord(frame).
+QuorlinFrameCache cacheOf(const std::vector<int32_t>& frames) {
+    QuorlinFrameCache cache;
+    for (int32_t f : frames) cache.add(zeb_cacheDataSet(makeRecord(f), f));
+    return cache;
+}
+
+std::vector<int32_t> storedFrames(const QuorlinFrameCache& cache) {
+    std::vector<int32_t> frames;
+    for (const zeb_cacheDataSet& set : cache.getDataSets()) frames.push_back(set.getFrame());
+    return frames;
+}
+
+// Everything observable about a cache, for "changes nothing" checks.
+void expectSameCache(const QuorlinFrameCache& a, const QuorlinFrameCache& b) {
+    EXPECT_EQ(storedFrames(a), storedFrames(b));
+    EXPECT_EQ(a.getFrameIndex(), b.getFrameIndex());
+    EXPECT_EQ(a.getLimit(), b.getLimit());
+    ASSERT_EQ(a.getDataSets().size(), b.getDataSets().size());
+    for (size_t i = 0; i < a.getDataSets().size(); ++i)
+        EXPECT_SAME_RECORD(*a.getDataSets()[i].getData(), *b.getDataSets()[i].getData());
+}
+
+}  // namespace
+
+TEST(QuorlinFrameCache, EmptyCacheHasNoFrame) {
+    const QuorlinFrameCache cache;
+    EXPECT_EQ(cache.getLimit(), 10);
+    EXPECT_TRUE(cache.getDataSets().empty());
+    EXPECT_TRUE(cache.getFrameIndex().empty());
+    for (int32_t f : {0, 1, 2, 1000, kMaxFrame, -1, -100, kMinFrame}) {
+        SCOPED_TRACE(f);
+        EXPECT_FALSE(cache.has(f));
+        EXPECT_EQ(cache.get(f), nullptr);
+    }
+}
+
+TEST(QuorlinFrameCache, AddingFrameFiveSizesTheIndexToSevenEntries) {
+    QuorlinFrameCache cache = cacheOf({5});
+    EXPECT_EQ(storedFrames(cache), std::vector<int32_t>({5}));
+    EXPECT_EQ(cache.getFrameIndex(), std::vector<int32_t>({-1, -1, -1, -1, -1, 0, -1}));
+    EXPECT_TRUE(cache.has(5));
+    ASSERT_NE(cache.get(5), nullptr);
+    EXPECT_SAME_RECORD(*cache.get(5), makeRecord(5));
+    for (int32_t f : {0, 4, 6, 7, 100}) {
+        SCOPED_TRACE(f);
+        EXPECT_FALSE(cache.has(f));
+        EXPECT_EQ(cache.get(f), nullptr);
+    }
+}
+
+TEST(QuorlinFrameCache, FramesArePositionedInTheOrderTheyWereAdded) {
+    QuorlinFrameCache cache = cacheOf({2, 0});
+    EXPECT_EQ(storedFrames(cache), std::vector<int32_t>({2, 0}));
+    EXPECT_EQ(cache.getFrameIndex(), std::vector<int32_t>({1, -1, 0, -1}));
+    EXPECT_FALSE(cache.has(1));
+    for (int32_t f : {0, 2}) {
+        SCOPED_TRACE(f);
+        ASSERT_NE(cache.get(f), nullptr);
+        EXPECT_SAME_RECORD(*cache.get(f), makeRecord(f));
+    }
+    const QuorlinFrameCache& view = cache;
+    EXPECT_EQ(view.get(0), cache.get(0));
+}
+
+TEST(QuorlinFrameCache, NegativeFramesAreAbsentInEveryCache) {
+    const std::vector<std::vector<int32_t>> caches = {{}, {0}, {5}, {0, 1, 2, 3}, {2, 0, 7}};
+    for (const std::vector<int32_t>& frames : caches) {
+        const QuorlinFrameCache cache = cacheOf(frames);
+        for (int32_t f : {-1, -2, -100, kMinFrame + 1, kMinFrame}) {
+            SCOPED_TRACE(::testing::Message() << "cache of " << frames.size() << ", frame " << f);
+            EXPECT_FALSE(cache.has(f));
+            EXPECT_EQ(cache.get(f), nullptr);
+        }
+    }
+}
+
+TEST(QuorlinFrameCache, NegativeFramesAreNeitherAddedNorIndexed) {
+    const QuorlinFrameCache before = cacheOf({0, 3});
+    for (int32_t f : {-1, -2, -100, kMinFrame}) {
+        SCOPED_TRACE(f);
+        QuorlinFrameCache cache = before;
+        cache.add(zeb_cacheDataSet(makeRecord(f), f));
+        expectSameCache(cache, before);
+        cache.setIndex(f, 0);
+        expectSameCache(cache, before);
+        cache.add(zeb_cacheDataSet());  // a data set without a frame
+        expectSameCache(cache, before);
+    }
+}
+
+TEST(QuorlinFrameCache, SetIndexGrowsTheIndexToFramePlusTwoAndNeverShrinksIt) {
+    struct Case {
+        std::vector<int32_t> before;
+        int32_t frame;
+        size_t length;
+    };
+    const Case cases[] = {
+        {{}, 0, 2}, {{}, 3, 5}, {{0}, 1, 3}, {{9}, 2, 11}, {{9}, 9, 11}, {{9}, 10, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "frame " << c.frame);
+        QuorlinFrameCache cache = cacheOf(c.before);
+        cache.setIndex(c.frame, 0);
+        EXPECT_EQ(cache.getFrameIndex().size(), c.length);
+        EXPECT_EQ(cache.getFrameIndex()[static_cast<size_t>(c.frame)], 0);
+        EXPECT_EQ(cache.getFrameIndex().back(), -1);
+    }
+}
+
+TEST(QuorlinFrameCache, ReAddingAFrameShadowsTheEarlierDataSet) {
+    QuorlinFrameCache cache = cacheOf({3});
+    cache.add(zeb_cacheDataSet(makeRecord(30), 3));
+    EXPECT_EQ(storedFrames(cache), std::vector<int32_t>({3, 3}));
+    EXPECT_EQ(cache.getFrameIndex()[3], 1);
+    ASSERT_NE(cache.get(3), nullptr);
+    EXPECT_SAME_RECORD(*cache.get(3), makeRecord(30));
+}
+
+TEST(QuorlinFrameCache, EraseMovesTheRemainingFramesUpAndUnindexesTheFrame) {
+    QuorlinFrameCache cache = cacheOf({1, 3, 5});
+    cache.erase(3);
+    EXPECT_EQ(storedFrames(cache), std::vector<int32_t>({1, 5}));
+    EXPECT_EQ(cache.getFrameIndex(), std::vector<int32_t>({-1, 0, -1, -1, -1, 1, -1}));
+    EXPECT_FALSE(cache.has(3));
+    for (int32_t f : {1, 5}) {
+        SCOPED_TRACE(f);
+        ASSERT_NE(cache.get(f), nullptr);
+        EXPECT_SAME_RECORD(*cache.get(f), makeRecord(f));
+    }
+}
+
+TEST(QuorlinFrameCache, EraseDropsEveryDataSetOfTheFrame) {
+    QuorlinFrameCache cache = cacheOf({3, 4, 3});
+    cache.erase(3);
+    EXPECT_EQ(storedFrames(cache), std::vector<int32_t>({4}));
+    EXPECT_EQ(cache.getFrameIndex()[4], 0);
+    EXPECT_FALSE(cache.has(3));
+}
+
+TEST(QuorlinFrameCache, RemoveOfACachedFrameErasesIt) {
+    QuorlinFrameCache removed = cacheOf({1, 3, 5});
+    QuorlinFrameCache erased = removed;
+    removed.remove(1);
+    erased.erase(1);
+    expectSameCache(removed, erased);
+    EXPECT_EQ(storedFrames(removed), std::vector<int32_t>({3, 5}));
+}
+
+TEST(QuorlinFrameCache, RemovingOrErasingAnAbsentFrameChangesNothing) {
+    const QuorlinFrameCache before = cacheOf({1, 3, 5});
+    for (int32_t f : {0, 2, 4, 6, 7, 1000, kMaxFrame, -1, kMinFrame}) {
+        SCOPED_TRACE(f);
+        QuorlinFrameCache removed = before;
+        removed.remove(f);
+        expectSameCache(removed, before);
+        QuorlinFrameCache erased = before;
+        erased.erase(f);
+        expectSameCache(erased, before);
+    }
+}
+
+TEST(QuorlinFrameCache, RebuildIndexRestoresEntriesOfStoredFrames) {
+    QuorlinFrameCache cache = cacheOf({4, 1});
+    cache.setIndex(4, -1);
+    cache.setIndex(1, -1);
+    EXPECT_FALSE(cache.has(4));
+    cache.rebuildIndex();
+    EXPECT_EQ(cache.getFrameIndex(), std::vector<int32_t>({-1, 1, -1, -1, 0, -1}));
+}
+
+TEST(QuorlinFrameCache, AnIndexEntryBeyondTheStoredFramesIsAbsent) {
+    QuorlinFrameCache cache = cacheOf({0});
+    for (int32_t position : {1, 2, 1000, kMaxFrame, -2, kMinFrame}) {
+        SCOPED_TRACE(position);
+        cache.setIndex(2, position);
+        EXPECT_FALSE(cache.has(2));
+        EXPECT_EQ(cache.get(2), nullptr);
+    }
+}
+
+TEST(QuorlinFrameCache, CopiesAreIndependentOfTheirSource) {
+    const QuorlinFrameCache source = cacheOf({3, 8});
+    QuorlinFrameCache constructed(source);
+    QuorlinFrameCache assigned = cacheOf({1});
+    assigned = source;
+    for (QuorlinFrameCache* copy : {&constructed, &assigned}) {
+        expectSameCache(*copy, source);
+        copy->add(zeb_cacheDataSet(makeRecord(12), 12));
+        copy->get(3)->positions.clear();
+        copy->erase(8);
+    }
+    expectSameCache(source, cacheOf({3, 8}));
+    EXPECT_FALSE(source.has(12));
+}
+
+TEST(QuorlinFrameCache, SelfAssignmentKeepsTheCache) {
+    QuorlinFrameCache cache = cacheOf({2, 6});
+    QuorlinFrameCache& alias = cache;
+    cache = alias;
+    expectSameCache(cache, cacheOf({2, 6}));
+}
+
+TEST(QuorlinFrameCache, ResetEmptiesTheCache) {
+    QuorlinFrameCache cache = cacheOf({0, 4, 9});
+    cache.reset();
+    EXPECT_EQ(cache.getLimit(), 10);
+    EXPECT_TRUE(cache.getDataSets().empty());
+    EXPECT_TRUE(cache.getFrameIndex().empty());
+    for (int32_t f : {0, 4, 9}) EXPECT_FALSE(cache.has(f));
+}
+
+TEST(QuorlinFrameCache, TheLargestFrameNumberIsHandledWithoutOverflow) {
+    QuorlinFrameCache cache = cacheOf({1});
+    EXPECT_FALSE(cache.has(kMaxFrame));
+    if (sizeof(size_t) > 4)
+        GTEST_SKIP() << "only a 32-bit build cannot address an index entry for this frame";
+    // The index would need more entries than a vector can hold: the frame is not cached.
+    const QuorlinFrameCache before = cache;
+    cache.add(zeb_cacheDataSet(makeRecord(2), kMaxFrame));
+    expectSameCache(cache, before);
+}
