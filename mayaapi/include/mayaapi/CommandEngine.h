@@ -1,0 +1,15 @@
+#pragma once
+
+#include <maya/MStatus.h>
+#include <maya/MString.h>
+
+#include <functional>
+
+namespace mayaapi {
+
+// The host installs the engine that MGlobal::executeCommand hands command text to. Without one,
+// every command fails as an unknown procedure.
+using CommandEngine = std::function<MStatus(const MString& command)>;
+void setCommandEngine(CommandEngine engine);
+
+}  // namespace mayaapi

@@ -1,0 +1,30 @@
+#include "Session.h"
+
+namespace mayaapi {
+
+Session& Session::instance() {
+    static Session session;
+    return session;
+}
+
+std::shared_ptr<DataType> Session::findDataType(const MTypeId& id) const {
+    for (const auto& type : dataTypes)
+        if (type->id == id) return type;
+    return nullptr;
+}
+
+std::shared_ptr<DataType> Session::findDataType(const std::string& name) const {
+    for (const auto& type : dataTypes)
+        if (type->name == name) return type;
+    return nullptr;
+}
+
+bool Session::idTaken(const MTypeId& id) const {
+    return findDataType(id) != nullptr;
+}
+
+bool Session::nameTaken(const std::string& name) const {
+    return findDataType(name) != nullptr;
+}
+
+}  // namespace mayaapi
