@@ -1,0 +1,223 @@
+// Tangent frames, crease splits and the merge of the sums of wrap-seam copies.
+
+#include "MeshCompleter_support.h"
+
+namespace {
+
+struct Mesh {
+    std::vector<float> positions;
+    std::vector<float> tex;  // s, t per vertex; r is set to 1
+    std::vector<int32_t> indices;
+};
+
+AttrList inputOf(const Mesh& m) {
+    std::vector<float> tex;
+    for (size_t v = 0; v < m.tex.size() / 2; ++v) {
+        tex.insert(tex.end(), {m.tex[2 * v], m.tex[2 * v + 1], 1});
+    }
+    return {floatAttr("position", m.positions), indexAttr(m.indices), floatAttr("tex0", tex)};
+}
+
+AttrList completeReaderStyle(const Mesh& m, int32_t creaseMode = 0) {
+    AttrList output = readerOutput();
+    MeshCompleter completer;
+    EXPECT_TRUE(
+        completer.completeMesh(inputOf(m), output, kCreaseAngle, nullptr, creaseMode, 2, 4));
+    return output;
+}
+
+size_t vertexCount(const AttrList& out) {
+    return out[0].floatValues.size() / 3;
+}
+
+// Flat triangle A in z = 0 with s = 0.4 y and t = 0.4 (x + 1); the shared edge is 0-1.
+const std::vector<float> kFlatPositions = {0, 0, 0, 0, 1, 0, -1, 0, 0};
+const std::vector<float> kFlatTex = {0, 0.4f, 0.4f, 0.4f, 0, 0};
+
+Mesh foldedQuad() {
+    // Triangle B rises in the x = 0 plane: s still along y, t continues up z.
+    Mesh m{kFlatPositions, kFlatTex, {2, 0, 1, 1, 0, 3}};
+    m.positions.insert(m.positions.end(), {0, 1, 1});
+    m.tex.insert(m.tex.end(), {0.4f, 0.8f});
+    return m;
+}
+
+TEST(MeshCompleterCreases, CoplanarLinearMappingDoesNotSplit) {
+    const Mesh quad{{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
+                    {0, 0, 0.4f, 0, 0.4f, 0.4f, 0, 0.4f},
+                    {0, 1, 2, 0, 2, 3}};
+    const AttrList out = completeReaderStyle(quad);
+    ASSERT_EQ(vertexCount(out), 4u);
+    EXPECT_EQ(out[1].intValues, quad.indices);
+    for (size_t v = 0; v < 4; ++v) {
+        EXPECT_TRUE(near3(vertex(out[4].floatValues, v), 1, 0, 0)) << v;
+        EXPECT_TRUE(near3(vertex(out[5].floatValues, v), 0, 1, 0)) << v;
+    }
+}
+
+TEST(MeshCompleterCreases, MirroredTextureAcrossTheEdgeDoesNotSplit) {
+    // s = -0.4 x on the left triangle and 0.4 x on the right one: dS = -1, dT = 1, dN = -1.
+    const Mesh quad{{0, 0, 0, 0, 1, 0, -1, 0, 0, 1, 1, 0},
+                    {0, 0, 0, 0.4f, 0.4f, 0, 0.4f, 0.4f},
+                    {0, 1, 2, 0, 3, 1}};
+    const AttrList out = completeReaderStyle(quad);
+    ASSERT_EQ(vertexCount(out), 4u);
+    EXPECT_EQ(out[1].intValues, quad.indices);
+    // On the shared edge the opposite s directions cancel: a zero sum gives a zero tangent.
+    EXPECT_TRUE(near3(vertex(out[4].floatValues, 0), 0, 0, 0, 0));
+    EXPECT_TRUE(near3(vertex(out[5].floatValues, 0), 0, 1, 0));
+    EXPECT_TRUE(near3(vertex(out[4].floatValues, 2), -1, 0, 0));
+    EXPECT_TRUE(near3(vertex(out[4].floatValues, 3), 1, 0, 0));
+}
+
+TEST(MeshCompleterCreases, NinetyDegreeFoldSplitsTheSecondTrianglesEdgeCorners) {
+    const Mesh m = foldedQuad();
+    const AttrList out = completeReaderStyle(m);
+    ASSERT_EQ(vertexCount(out), 6u);
+    // Corner a of the shared edge (vertex 1) is copied first, then corner b (vertex 0).
+    EXPECT_EQ(out[1].intValues, std::vector<int32_t>({2, 0, 1, 4, 5, 3}));
+    for (size_t k : {0, 2, 3}) {
+        SCOPED_TRACE(out[k].name);
+        const std::vector<float>& a = out[k].floatValues;
+        EXPECT_TRUE(near3(vertex(a, 4), a[3], a[4], a[5], 0));
+        EXPECT_TRUE(near3(vertex(a, 5), a[0], a[1], a[2], 0));
+    }
+    // Each side now has its own frame: s along y everywhere, t along x or up z.
+    for (size_t v : {0, 1, 2}) {
+        EXPECT_TRUE(near3(vertex(out[4].floatValues, v), 0, 1, 0)) << v;
+        EXPECT_TRUE(near3(vertex(out[5].floatValues, v), 1, 0, 0)) << v;
+    }
+    for (size_t v : {3, 4, 5}) {
+        EXPECT_TRUE(near3(vertex(out[4].floatValues, v), 0, 1, 0)) << v;
+        EXPECT_TRUE(near3(vertex(out[5].floatValues, v), 0, 0, 1)) << v;
+    }
+}
+
+TEST(MeshCompleterCreases, OtherCreaseModesOrWideAnglesNeverSplit) {
+    const Mesh m = foldedQuad();
+    struct Case {
+        int32_t creaseMode;
+        float creaseAngle;
+    };
+    const Case cases[] = {{1, kCreaseAngle},
+                          {-1, kCreaseAngle},
+                          {2, 0.0f},
+                          {0, 1.5707964f},  // 90 degrees: the cosine is not above 0
+                          {0, 3.1415927f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.creaseMode << " " << c.creaseAngle);
+        AttrList out = readerOutput();
+        MeshCompleter completer;
+        ASSERT_TRUE(
+            completer.completeMesh(inputOf(m), out, c.creaseAngle, nullptr, c.creaseMode, 2, 4));
+        ASSERT_EQ(vertexCount(out), 4u);
+        EXPECT_EQ(out[1].intValues, m.indices);
+        const float h = std::sqrt(0.5f);
+        EXPECT_TRUE(near3(vertex(out[5].floatValues, 0), h, 0, h));
+        EXPECT_TRUE(near3(vertex(out[4].floatValues, 0), 0, 1, 0));
+    }
+}
+
+TEST(MeshCompleterCreases, DegenerateMappingSplitsTheFirstSharedEdge) {
+    struct Case {
+        const char* label;
+        std::vector<float> tex;
+    };
+    const Case cases[] = {
+        // Triangle B's coordinates lie on one line.
+        {"collinear", {0, 0, 0.4f, 0, 0, 0.4f, 0.2f, 0.2f}},
+        // All of B's coordinates coincide (A is degenerate too).
+        {"coincident", {0, 0, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Mesh m{{0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, c.tex, {0, 1, 2, 2, 1, 3}};
+        const AttrList out = completeReaderStyle(m);
+        ASSERT_EQ(vertexCount(out), 6u);
+        EXPECT_EQ(out[1].intValues, std::vector<int32_t>({0, 1, 2, 4, 5, 3}));
+        // Vertex 3 lies only in the degenerate triangle: no direction at all.
+        EXPECT_TRUE(near3(vertex(out[4].floatValues, 3), 0, 0, 0, 0));
+        EXPECT_TRUE(near3(vertex(out[5].floatValues, 3), 0, 0, 0, 0));
+    }
+}
+
+TEST(MeshCompleterCreases, LaterTrianglesOnAnEdgeAreComparedWithTheFirstOnly) {
+    // A flat, B folded (split), C flat again: C matches A and keeps its corners, although
+    // it differs from B as much as A does.
+    Mesh m = foldedQuad();
+    m.positions.insert(m.positions.end(), {1, 0, 0});
+    m.tex.insert(m.tex.end(), {0, 0.8f});
+    m.indices = {2, 0, 1, 1, 0, 3, 0, 4, 1};
+    const AttrList out = completeReaderStyle(m);
+    ASSERT_EQ(vertexCount(out), 7u);
+    EXPECT_EQ(out[1].intValues, std::vector<int32_t>({2, 0, 1, 5, 6, 3, 0, 4, 1}));
+}
+
+TEST(MeshCompleterCreases, InputTangentsAndBinormalsAreReplaced) {
+    AttrList input = inputOf(foldedQuad());
+    input.push_back(floatAttr("tangent", std::vector<float>(12, 7.0f)));
+    input.push_back(floatAttr("binormal", std::vector<float>(12, -7.0f)));
+    AttrList out = readerOutput();
+    MeshCompleter completer;
+    ASSERT_TRUE(completer.completeMesh(input, out, kCreaseAngle, nullptr, 0, 2, 4));
+    ASSERT_EQ(vertexCount(out), 6u);
+    EXPECT_TRUE(near3(vertex(out[4].floatValues, 2), 0, 1, 0));
+    EXPECT_TRUE(near3(vertex(out[5].floatValues, 2), 1, 0, 0));
+}
+
+TEST(MeshCompleterMerge, SeamCopyAndItsOriginalMergeInPlace) {
+    // Vertex 5: s along x in triangle (5, 6, 7). Triangle (5, 8, 4) straddles the seam, so
+    // corner 5 becomes copy 9, on which s runs along z. Vertices 0-3 are unused.
+    Mesh m;
+    m.positions = {9,     9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 0, 1,
+                   -1.5f, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, -1};
+    m.tex = {0, 0, 0, 0, 0, 0, 0, 0, 0.9f, 0.1f, 0.05f, 0, 0.15f, 0, 0.05f, 0.1f, 0.95f, 0};
+    m.indices = {5, 6, 7, 5, 8, 4};
+    for (int32_t creaseMode : {0, 1}) {
+        SCOPED_TRACE(creaseMode);
+        const AttrList out = completeReaderStyle(m, creaseMode);
+        ASSERT_EQ(vertexCount(out), 10u);
+        EXPECT_EQ(out[1].intValues, std::vector<int32_t>({5, 6, 7, 9, 8, 4}));
+        const std::vector<float>& tangents = out[4].floatValues;
+        const std::vector<float>& binormals = out[5].floatValues;
+        // 5: a5 + a9 = x + z. 9: a9 + (a5 + a9) = x + 2z.
+        EXPECT_TRUE(near3(vertex(tangents, 5), std::sqrt(0.5f), 0, std::sqrt(0.5f)));
+        EXPECT_TRUE(near3(vertex(tangents, 9), 1 / std::sqrt(5.0f), 0, 2 / std::sqrt(5.0f)));
+        EXPECT_TRUE(near3(vertex(binormals, 5), 0, 1, 0));
+        EXPECT_TRUE(near3(vertex(binormals, 9), 0, 1, 0));
+        EXPECT_TRUE(near3(vertex(tangents, 6), 1, 0, 0));
+        EXPECT_TRUE(near3(vertex(tangents, 8), 0, 0, 1));
+        for (size_t v : {0, 1, 2, 3}) {
+            EXPECT_TRUE(near3(vertex(tangents, v), 0, 0, 0, 0)) << v;
+            EXPECT_TRUE(near3(vertex(binormals, v), 0, 0, 0, 0)) << v;
+        }
+    }
+}
+
+TEST(MeshCompleterMerge, ChainOfCopiesPassesMergedSumsOn) {
+    // Corner 3 of triangle (3, 4, 5) wraps in s (copy 7) and then in t (copy 8 of 7).
+    // Triangle (3, 0, 1) gives vertex 3 s along x; on the wrapped triangle s runs along z.
+    Mesh m;
+    m.positions = {1, 0, 0, 0, 1, 0, 3, 3, 3, 0, 0, 0, 0, -0.1f, -0.1f, 0, -0.45f, -0.15f, 3, 3, 3};
+    m.tex = {0.15f, 0.05f, 0.05f, 0.15f, 0, 0, 0.05f, 0.05f, 0.95f, 0.95f, 0.9f, 0.6f, 0, 0};
+    m.indices = {3, 0, 1, 3, 4, 5};
+    const AttrList out = completeReaderStyle(m);
+    ASSERT_EQ(vertexCount(out), 9u);
+    EXPECT_EQ(out[1].intValues, std::vector<int32_t>({3, 0, 1, 8, 4, 5}));
+    const std::vector<float>& tex = out[3].floatValues;
+    EXPECT_TRUE(near3(vertex(tex, 7), 0.05f + 1.0f, 0.05f, 1, 0));
+    EXPECT_TRUE(near3(vertex(tex, 8), 0.05f + 1.0f, 0.05f + 1.0f, 1, 0));
+    const std::vector<float>& tangents = out[4].floatValues;
+    // 3: a3 + a7 (a7 is zero: no triangle keeps copy 7). 7: a7 + (a3 + a7) + a8.
+    // 8: a8 + the merged 7, i.e. x + 2z.
+    EXPECT_TRUE(near3(vertex(tangents, 3), 1, 0, 0));
+    EXPECT_TRUE(near3(vertex(tangents, 7), std::sqrt(0.5f), 0, std::sqrt(0.5f)));
+    EXPECT_TRUE(near3(vertex(tangents, 8), 1 / std::sqrt(5.0f), 0, 2 / std::sqrt(5.0f)));
+    for (size_t v : {3, 7, 8}) EXPECT_TRUE(near3(vertex(out[5].floatValues, v), 0, 1, 0)) << v;
+    for (size_t v : {2, 6}) {
+        EXPECT_TRUE(near3(vertex(tangents, v), 0, 0, 0, 0)) << v;
+        EXPECT_TRUE(near3(vertex(out[5].floatValues, v), 0, 0, 0, 0)) << v;
+    }
+}
+
+}  // namespace
