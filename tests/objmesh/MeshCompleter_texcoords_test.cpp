@@ -78,6 +78,24 @@ TEST(MeshCompleterCylindrical, MajorAndMinorAxesFollowTheExtentsWithTheirTieRule
     }
 }
 
+TEST(MeshCompleterCylindrical, ThirdAxisOffsetsBelowOneTenThousandthAreRaisedToIt) {
+    // Box 10 x 1 x 2: major x, minor y, third z, centre (5, 0.5, 1). Vertex 8 sits 5e-5 off
+    // the centre on the minor and third axes: the third is raised to 1e-4 before atan2, so
+    // s is atan2(-5e-5, 1e-4) / 2 pi + 0.25 (about 0.176), not the 0.125 of 45 degrees.
+    std::vector<float> pos;
+    for (int corner = 0; corner < 8; ++corner) {
+        pos.insert(pos.end(),
+                   {corner & 1 ? 10.0f : 0.0f, corner & 2 ? 1.0f : 0.0f, corner & 4 ? 2.0f : 0.0f});
+    }
+    pos.insert(pos.end(), {5, 0.50005f, 0.99995f});
+    const AttrList input = {floatAttr("position", pos), indexAttr({0, 1, 2, 3, 4, 5, 6, 7, 8})};
+    AttrList output = texOutput();
+    ASSERT_TRUE(complete(input, output, 1));
+    const double expected = std::atan2(-5e-5, 1e-4) / (2 * kPi) + 0.25;
+    EXPECT_NEAR(output[2].floatValues.at(24), expected, 2e-3);
+    EXPECT_NEAR(output[2].floatValues.at(25), 0.5f, 1e-6);
+}
+
 TEST(MeshCompleterCylindrical, GeneratedCoordinatesGoThroughTheSeamFix) {
     // s is 0.25 for the first two vertices and 0.75 for the third: a seam edge.
     const AttrList input = {floatAttr("position", {0, 0, 5, 4, 0, 5, 2, 1, 5}),
