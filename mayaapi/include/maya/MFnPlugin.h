@@ -2,6 +2,7 @@
 
 #include <maya/MObject.h>
 #include <maya/MPxData.h>
+#include <maya/MPxNode.h>
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 #include <maya/MTypeId.h>
@@ -46,6 +47,17 @@ class MFnPlugin {
     // kFailure (with an error message) when this plug-in registered no data type of that id, or
     // when objects of the type still exist.
     MStatus deregisterData(const MTypeId& typeId);
+
+    // Registers a node type and runs its initialize function, which adds the type's attributes.
+    // kInvalidParameter for an empty name, a missing function or an unsupported kind; kFailure
+    // (with an error message) when the id or the name is taken, or when initialize fails or runs
+    // while another type is being registered. The classification is accepted and not used.
+    MStatus registerNode(const MString& typeName, const MTypeId& typeId, MCreatorFunction creator,
+                         MInitializeFunction initialize, MPxNode::Type type = MPxNode::kDependNode,
+                         const MString* classification = nullptr);
+    // kFailure (with an error message) when this plug-in registered no node type of that id, or
+    // when nodes of the type still exist.
+    MStatus deregisterNode(const MTypeId& typeId);
 
   private:
     MObject plugin_;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Session.h"
+#include "Graph.h"
 
 using mayaapi::ObjectAccess;
 using mayaapi::PluginImpl;
@@ -100,6 +100,64 @@ MStatus MFnPlugin::deregisterData(const MTypeId& typeId) {
         return MS::kFailure;
     }
     (*it)->registered = false;
+    types.erase(it);
+    return MS::kSuccess;
+}
+
+MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId,
+                                MCreatorFunction creator, MInitializeFunction initialize,
+                                MPxNode::Type type, const MString*) {
+    PluginImpl* impl = attached(plugin_);
+    if (!impl) return MS::kFailure;
+    if (typeName.length() == 0 || !creator || !initialize || type != MPxNode::kDependNode)
+        return MS::kInvalidParameter;
+    Session& session = Session::instance();
+    if (session.idTaken(typeId) || session.nameTaken(typeName.asChar())) {
+        MGlobal::displayError(MString("registerNode: node type \"") + typeName + "\" (id " +
+                              hexId(typeId).c_str() + ") clashes with a registered type");
+        return MS::kFailure;
+    }
+    if (session.initializing) {
+        MGlobal::displayError(MString("registerNode: node type \"") + typeName +
+                              "\" cannot be registered while another type is initialized");
+        return MS::kFailure;
+    }
+    auto node = std::make_shared<mayaapi::NodeType>();
+    node->name = typeName.asChar();
+    node->id = typeId;
+    node->creator = creator;
+    node->owner = impl;
+    session.initializing = node.get();
+    MStatus status = initialize();
+    session.initializing = nullptr;
+    if (!status) {
+        node->orphanAttributes();
+        MGlobal::displayError(MString("registerNode: the initialize function of node type \"") +
+                              typeName + "\" failed: " + status.errorString());
+        return MS::kFailure;
+    }
+    session.nodeTypes.push_back(node);
+    return MS::kSuccess;
+}
+
+MStatus MFnPlugin::deregisterNode(const MTypeId& typeId) {
+    PluginImpl* impl = attached(plugin_);
+    if (!impl) return MS::kFailure;
+    auto& types = Session::instance().nodeTypes;
+    auto it = std::find_if(types.begin(), types.end(),
+                           [&](const auto& t) { return t->id == typeId && t->owner == impl; });
+    if (it == types.end()) {
+        MGlobal::displayError(MString("deregisterNode: plug-in \"") + impl->name.c_str() +
+                              "\" registered no node type with id " + hexId(typeId).c_str());
+        return MS::kFailure;
+    }
+    if ((*it)->live > 0) {
+        MGlobal::displayError(MString("deregisterNode: nodes of type \"") + (*it)->name.c_str() +
+                              "\" still exist");
+        return MS::kFailure;
+    }
+    (*it)->registered = false;
+    (*it)->orphanAttributes();
     types.erase(it);
     return MS::kSuccess;
 }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Session.h"
+#include "Graph.h"
 
 namespace mayaapi {
 
@@ -54,6 +54,19 @@ MStatus PluginRegistry::close(const MObject& plugin) {
             ++it;
         }
     }
+    auto& nodeTypes = session.nodeTypes;
+    for (auto it = nodeTypes.begin(); it != nodeTypes.end();) {
+        if ((*it)->owner == impl.get()) {
+            MGlobal::displayWarning(MString("Plug-in \"") + impl->name.c_str() +
+                                    "\" left node type \"" + (*it)->name.c_str() +
+                                    "\" registered; it is removed");
+            (*it)->registered = false;
+            (*it)->orphanAttributes();
+            it = nodeTypes.erase(it);
+        } else {
+            ++it;
+        }
+    }
     impl->open = false;
     auto& plugins = session.plugins;
     plugins.erase(std::remove(plugins.begin(), plugins.end(), impl), plugins.end());
@@ -71,6 +84,8 @@ bool PluginRegistry::inUse(const MObject& plugin) {
     if (!impl) return false;
     for (const auto& type : Session::instance().dataTypes)
         if (type->owner == impl.get() && type->live > 0) return true;
+    for (const auto& type : Session::instance().nodeTypes)
+        if (type->owner == impl.get() && type->live > 0) return true;
     return false;
 }
 
@@ -80,6 +95,8 @@ unsigned int PluginRegistry::typeCount(const MObject& plugin) {
     unsigned int count = 0;
     for (const auto& type : Session::instance().dataTypes)
         if (type->owner == impl.get()) ++count;
+    for (const auto& type : Session::instance().nodeTypes)
+        if (type->owner == impl.get()) ++count;
     return count;
 }
 
@@ -87,8 +104,8 @@ bool PluginRegistry::isDataTypeRegistered(const MString& name) {
     return Session::instance().findDataType(name.asChar()) != nullptr;
 }
 
-bool PluginRegistry::isNodeTypeRegistered(const MString&) {
-    return false;
+bool PluginRegistry::isNodeTypeRegistered(const MString& name) {
+    return Session::instance().findNodeType(name.asChar()) != nullptr;
 }
 
 unsigned int PluginRegistry::liveDataObjects(const MString& typeName) {

@@ -2,6 +2,7 @@
 
 #include <maya/MFnPlugin.h>
 #include <maya/MPxData.h>
+#include <maya/MTime.h>
 #include <maya/MTypeId.h>
 
 #include <memory>
@@ -49,16 +50,26 @@ class PluginDataImpl : public ObjectImpl {
     std::shared_ptr<DataType> type;
 };
 
-// The process-wide state behind the API: registries, the scene, the message log.
+class NodeType;
+class NodeImpl;
+
+// The process-wide state behind the API: registries and the scene.
 class Session {
   public:
     static Session& instance();
 
     std::vector<std::shared_ptr<PluginImpl>> plugins;
     std::vector<std::shared_ptr<DataType>> dataTypes;
+    std::vector<std::shared_ptr<NodeType>> nodeTypes;
+    std::vector<std::shared_ptr<NodeImpl>> nodes;
+    MTime currentTime = MTime(1.0, MTime::kFilm);
+    NodeType* initializing = nullptr;  // the node type whose initialize function runs
 
     std::shared_ptr<DataType> findDataType(const MTypeId& id) const;
     std::shared_ptr<DataType> findDataType(const std::string& name) const;
+    std::shared_ptr<NodeType> findNodeType(const MTypeId& id) const;
+    std::shared_ptr<NodeType> findNodeType(const std::string& name) const;
+    std::shared_ptr<NodeImpl> findNode(const std::string& name) const;
     // True when a node or data type holds the id (resp. name).
     bool idTaken(const MTypeId& id) const;
     bool nameTaken(const std::string& name) const;

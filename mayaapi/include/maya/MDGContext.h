@@ -1,0 +1,10 @@
+#pragma once
+
+// The context in which the graph evaluates; only the normal (current time) context is modelled.
+class MDGContext {
+  public:
+    MDGContext() = default;
+    bool isNormal() const { return true; }
+
+    static MDGContext fsNormal;
+};
