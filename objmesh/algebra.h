@@ -13,10 +13,10 @@
 //   reference; the others return a new value. Unless a declaration says otherwise the result
 //   may be the same object as an operand: results are formed in locals before they are
 //   written.
-// - Nothing here checks its arguments or reports errors. Short vectors are handled by the
-//   rule of normalize (length at most algebraEpsilon becomes zero), a vanishing w by the
-//   rule of the projective transforms; everything else, division by zero included, follows
-//   IEEE single precision.
+// - Nothing here reports errors (assertValid aside) or checks its arguments beyond the guards
+//   stated at each declaration. Short vectors are handled by the rule of normalize (length at
+//   most algebraEpsilon becomes zero), a vanishing w by the rule of the projective transforms;
+//   everything else, division by zero included, follows IEEE single precision.
 
 // The tolerance of the whole algebra (the float nearest to 1e-5, slightly below it).
 inline constexpr float algebraEpsilon = 1e-5f;
@@ -81,10 +81,35 @@ struct vec4 {
 
 constexpr vec3::vec3(const vec4& v) : x(v.x), y(v.y), z(v.z) {}
 
-// w is the scalar part; (0, 0, 0, 1) is the identity rotation.
+struct mat3;
+
+// w is the scalar part; (0, 0, 0, 1) is the identity rotation. The unit quat
+// (a sin(t/2), cos(t/2)) is the rotation by t radians about the unit axis a; q and -q are the
+// same rotation.
 struct quat {
     quat() = default;  // components unset
     constexpr quat(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    // The rotation by angle (radians) about axis, which need not have unit length: it is
+    // divided by its length. An axis of length exactly 0 names no rotation and gives the
+    // identity (0, 0, 0, 1).
+    quat(const vec3& axis, float angle);
+    // fromMatrix(M): M must be a rotation matrix.
+    explicit quat(const mat3& M);
+
+    // The conjugate (-x, -y, -z, w): the inverse of a unit quat. Not divided by the squared
+    // length.
+    quat inverse() const;
+    // Scales to unit length in place. The threshold is 0, not algebraEpsilon: only a quat of
+    // length 0 (or not a number) is left as it is.
+    void normalize();
+    // Sets all four components from the rotation matrix M. For a matrix that is not a rotation
+    // the result has no meaning (it may hold NaN or infinities).
+    void fromMatrix(const mat3& M);
+    // Writes all nine elements of M. The quat is taken as a unit quat, not normalized here: any
+    // other length gives a scaled, sheared matrix.
+    void toMatrix(mat3& M) const;
+    // *this = *this * q (q applied first, then *this); q may be this quat.
+    quat& operator*=(const quat& q);
 
     float x, y, z, w;
 };
@@ -124,6 +149,24 @@ struct mat4 {
                    const float& f8, const float& f9, const float& f10, const float& f11,
                    const float& f12, const float& f13, const float& f14, const float& f15)
         : m{f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15} {}
+
+    // This matrix (left) times B (right): B applied first.
+    mat4 operator*(const mat4& B) const;
+
+    // The rotation part is the upper-left 3 by 3 block, the translation column 3 rows 0 to 2,
+    // the scale the diagonal (0,0), (1,1), (2,2). Each setter writes only what it names: every
+    // setRotation leaves row 3 and column 3 alone, setScale leaves the off-diagonal elements
+    // of the rotation part alone.
+    void setRotation(const quat& q);                      // q.toMatrix
+    void setRotation(const float& theta, const vec3& v);  // as rotationFromAxisAngle
+    void setRotation(const vec3& u, const vec3& v);       // as rotationFromTo
+    void setRotation(const mat3& R);
+    void setScale(const vec3& s);
+    vec3& getScale(vec3& s) const;
+    void setTranslation(const vec3& t);
+    vec3& getTranslation(vec3& t) const;
+    mat3& getRotation(mat3& R) const;
+    quat& getRotation(quat& q) const;  // fromMatrix of the rotation part
 
     float m[16];
 };
@@ -243,3 +286,144 @@ vec3& transformDirectionTransposed(vec3& u, const vec3& v, const mat4& M);
 
 mat4& operator+=(mat4& A, const mat4& B);
 mat3& operator+=(mat3& A, const mat3& B);
+
+// ---- Matrix sums, products, transposes and determinants --------------------------------------
+// add and mult may take the result as one or both operands (they then work in a temporary).
+
+mat4& add(mat4& M, const mat4& A, const mat4& B);
+mat3& add(mat3& M, const mat3& A, const mat3& B);
+// C = A B: B applied first.
+mat4& mult(mat4& C, const mat4& A, const mat4& B);
+mat3& mult(mat3& C, const mat3& A, const mat3& B);
+
+// In place.
+mat3& transpose(mat3& M);
+mat4& transpose(mat4& M);
+// B = the transpose of A; B may be A.
+mat4& transpose(mat4& B, const mat4& A);
+mat3& transpose(mat3& B, const mat3& A);
+
+// a d - c b: the determinant of the 2 by 2 matrix with columns (a, b) and (c, d).
+float det2x2(float a, float b, float c, float d);
+// The determinant of the 3 by 3 matrix with columns (a1, a2, a3), (b1, b2, b3), (c1, c2, c3),
+// expanded along its first row.
+float det3x3(float a1, float a2, float a3, float b1, float b2, float b3, float c1, float c2,
+             float c3);
+float determinant(const mat3& M);
+
+// ---- Inverses --------------------------------------------------------------------------------
+// B may be A. A singular A (determinant 0) is outside the contract: the division by the
+// determinant then leaves infinities or NaN in B, which a caller can test for.
+
+// B = the inverse of A, by cofactors.
+mat4& invert(mat4& B, const mat4& A);
+// B = the inverse of A, by the adjugate.
+mat3& invert(mat3& B, const mat3& A);
+// The inverse of a rotation plus translation: transposed rotation, translation -R^T t, row 3 of
+// A copied unchanged. For any other A the result is not its inverse (nothing is checked).
+mat4& invertRigid(mat4& B, const mat4& A);
+
+// ---- Camera matrices (each writes all sixteen elements of M) ---------------------------------
+// The projections divide by r - l, t - b and f - n without a test: coincident planes give
+// infinities or NaN.
+
+// The view of a camera at eye looking at center (along -z), up the up direction. Degenerate
+// input stays finite: eye == center gives a zero matrix with M(3,3) = 1; an up parallel to the
+// view direction (or zero) gives zero rows 0 and 1.
+mat4& lookAt(mat4& M, const vec3& eye, const vec3& center, const vec3& up);
+// The perspective projection of the volume whose near rectangle runs from (l, b) to (r, t) at
+// distance n, far plane at f.
+mat4& frustum(mat4& M, float l, float r, float b, float t, float n, float f);
+// Symmetric perspective from the vertical field of view fovy in degrees and the width to
+// height ratio aspect; fovy, aspect and n must be non-zero and n != f.
+mat4& perspective(mat4& M, float fovy, float aspect, float n, float f);
+// The orthographic projection of the box from (l, b, -n) to (r, t, -f).
+mat4& ortho(mat4& M, float l, float r, float b, float t, float n, float f);
+
+// ---- Quaternions -----------------------------------------------------------------------------
+
+// The Hamilton product: as rotations q first, then p.
+quat operator*(const quat& p, const quat& q);
+// Negates x, y, z in place.
+quat& conjugate(quat& q);
+// p = (-q.x, -q.y, -q.z, q.w).
+quat& conjugate(quat& p, const quat& q);
+mat3& quatToMatrix(mat3& M, const quat& q);
+quat& matrixToQuat(quat& q, const mat3& M);
+// From the rotation part (upper-left block) of M.
+quat& matrixToQuat(quat& q, const mat4& M);
+// The rotation by angle about axis, normalized first: an axis of length at most
+// algebraEpsilon gives (0, 0, 0, cos(angle / 2)).
+quat& axisToQuat(quat& q, const vec3& axis, float angle);
+// The rotation q1 followed by q2 (the product q2 q1); p may be q1 or q2.
+quat& composeQuats(quat& p, const quat& q1, const quat& q2);
+float& dot(float& s, const quat& p, const quat& q);
+float dot(const quat& p, const quat& q);
+// Spherical interpolation from q1 (s = 0) to q2 (s = 1); p may be q1 or q2. No shorter-arc
+// choice: with dot(q1, q2) < 0 it follows the longer arc. Quats nearly opposite (dot near -1)
+// give results without meaning.
+quat& slerp(quat& p, float s, const quat& q1, const quat& q2);
+
+// ---- Rotation matrices -----------------------------------------------------------------------
+
+// The right-handed rotation by theta (radians) about the unit axis v (not normalized here).
+void rotationFromAxisAngle(mat3& M, const float& theta, const vec3& v);
+// The rotation that takes the unit vector u to the unit vector v. For v == u it is the
+// identity; for v == -u the negated identity (a point reflection).
+void rotationFromTo(mat3& M, const vec3& u, const vec3& v);
+
+// ---- Norms and negation ----------------------------------------------------------------------
+
+// The largest column sum of absolute values (a NaN sum never wins; 0 for no larger sum).
+float norm1(const mat3& M);
+// The largest row sum of absolute values, likewise.
+float normInf(const mat3& M);
+mat4& negate(mat4& M);
+mat3& negate(mat3& M);
+
+// ---- Geometry --------------------------------------------------------------------------------
+
+// Rows 0, 1, 2 of B become the tangent (direction of growing s), binormal and normal (on the
+// side of N) of the triangle P0 P1 P2 with texture coordinates T0 T1 T2. When the texture
+// coordinates are degenerate rows 0 and 1 keep the values they had on entry before they are
+// normalized. A row of length zero (or so short that its reciprocal is not finite) is left
+// unscaled instead of being divided by, so the result holds no infinities or NaN made here.
+mat3& tangentBasis(mat3& B, const vec3& P0, const vec3& P1, const vec3& P2, const vec2& T0,
+                   const vec2& T1, const vec2& T2, const vec3& N);
+// The height of the point (x, y) on a trackball of radius r: a sphere near the centre, the
+// hyperbola z = r^2 / (2 d) further out. A radius of zero or below (or NaN) gives 0.
+float trackballProject(float r, float x, float y);
+// The rotation that drags pt1 to pt2 on a trackball of the given size. Equal points, and a size
+// of zero or below (or NaN), give the identity.
+quat& trackball(quat& q, const vec2& pt1, const vec2& pt2, float size);
+// The unit direction through the centre of texel (i, j) of cube-map face 0 to 5 (+X, -X, +Y,
+// -Y, +Z, -Z, OpenGL order) of width size. Another face, or a size below 1, leaves dir as
+// passed; dir is normalized in every case.
+vec3& cubeMapDirection(int face, int i, int j, int size, vec3& dir);
+float triangleArea(const vec3& A, const vec3& B, const vec3& C);
+float trianglePerimeter(const vec3& A, const vec3& B, const vec3& C);
+// Centre (into center) and radius of the inscribed circle; a triangle of area below 1e-5 gives
+// center = A and radius 0.
+float inCircle(vec3& center, const vec3& A, const vec3& B, const vec3& C);
+// Centre and radius of the circumscribed circle; a degenerate triangle (collinear or
+// coincident corners, where the circle does not exist or is not finite) gives center = A and
+// radius 0, as inCircle does.
+float circumCircle(vec3& center, const vec3& A, const vec3& B, const vec3& C);
+
+// ---- Scalars, checks and a product -----------------------------------------------------------
+
+// A pseudo-random value in [-1, 16384/16383] from the standard generator rand (not seeded
+// here), uniform over 32768 steps whatever the platform's RAND_MAX.
+float randomScalar();
+// Even polynomial approximations of cos x, without argument reduction: within about 1.2e-3
+// (fastCos) and 1.2e-7 (fastCosPrecise) on |x| <= pi/2, drifting away beyond.
+float fastCos(float x);
+float fastCosPrecise(float x);
+// Assert that no component is NaN or infinite. A failure is reported like a failed assertion
+// (expression text, source and line on standard error) and aborts the program; in a library
+// built with NDEBUG these do nothing.
+void assertValid(const vec3& v);
+void assertValid(float lambda);
+inline vec3 operator*(float s, const vec3& v) {
+    return vec3(s * v.x, s * v.y, s * v.z);
+}

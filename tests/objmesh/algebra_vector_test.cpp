@@ -8,52 +8,9 @@
 #include <random>
 
 #include "algebra.h"
+#include "algebra_test_support.h"
 
-namespace {
-
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-uint32_t bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-// Bit-exact comparison: tells 0 from -0 and matches NaN with NaN.
-::testing::AssertionResult sameFloat(float a, float b) {
-    if (bits(a) == bits(b) || (std::isnan(a) && std::isnan(b)))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << a << " (0x" << std::hex << bits(a) << ") vs " << b << " (0x" << bits(b) << ")";
-}
-
-void expectVec(const vec3& got, const vec3& want) {
-    EXPECT_TRUE(sameFloat(got.x, want.x)) << "x";
-    EXPECT_TRUE(sameFloat(got.y, want.y)) << "y";
-    EXPECT_TRUE(sameFloat(got.z, want.z)) << "z";
-}
-
-void expectVec(const vec4& got, const vec4& want) {
-    EXPECT_TRUE(sameFloat(got.x, want.x)) << "x";
-    EXPECT_TRUE(sameFloat(got.y, want.y)) << "y";
-    EXPECT_TRUE(sameFloat(got.z, want.z)) << "z";
-    EXPECT_TRUE(sameFloat(got.w, want.w)) << "w";
-}
-
-// A matrix whose every component differs, so a transposed or shifted index shows.
-mat4 distinctMat4() {
-    mat4 M;
-    for (int k = 0; k < 16; ++k) M.m[k] = static_cast<float>(k + 1) * 0.5f - 3.0f;
-    return M;
-}
-
-mat3 distinctMat3() {
-    mat3 M;
-    for (int k = 0; k < 9; ++k) M.m[k] = static_cast<float>(k + 1) * 0.75f - 2.0f;
-    return M;
-}
-
-}  // namespace
+using namespace algebra_test;
 
 // ---- Types and constants ---------------------------------------------------------------------
 
