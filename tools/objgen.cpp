@@ -1,0 +1,182 @@
+// quorlin-objgen: writes deterministic OBJ test meshes.
+//
+//   quorlin-objgen <mode> [options]
+//
+// Each mode is one entry of the table in main(); a mode parses its own options, and the
+// options that describe the mesh are shared by every mode (parseMeshOption), so a new mode
+// adds a table entry and its own options only.
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "MeshGenerator.h"
+
+namespace {
+
+const char kMeshOptionsHelp[] =
+    "mesh options:\n"
+    "  --shape grid|torus   surface to build (default torus)\n"
+    "  --triangles N        about N triangles after triangulation (default 10000)\n"
+    "  --groups N           smoothing groups, in bands (default 4)\n"
+    "  --phase F            deformation phase in turns (default 0)\n";
+
+void usage(std::ostream& out) {
+    out << "usage: quorlin-objgen <mode> [options]\n"
+           "\n"
+           "modes:\n"
+           "  mesh [mesh options] [-o FILE]   write one mesh (to FILE, or to standard output)\n"
+           "\n"
+        << kMeshOptionsHelp
+        << "\n"
+           "Meshes mix quads and triangles, have texture coordinates and normals at every\n"
+           "corner, and the same options always give the same file.\n";
+}
+
+bool parseUnsigned(const char* text, uint64_t low, uint64_t high, uint64_t& value) {
+    if (text == nullptr || *text < '0' || *text > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long parsed = std::strtoull(text, &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
+    value = parsed;
+    return true;
+}
+
+bool parseFinite(const char* text, double& value) {
+    if (text == nullptr || *text == '\0') return false;
+    errno = 0;
+    char* end = nullptr;
+    const double parsed = std::strtod(text, &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
+}
+
+// Command-line words after the mode, consumed one option at a time.
+class Arguments {
+  public:
+    Arguments(int argc, char** argv, int first) : words(argv + first, argv + argc) {}
+
+    bool done() const { return next >= words.size(); }
+    const char* take() { return done() ? nullptr : words[next++]; }
+
+  private:
+    std::vector<const char*> words;
+    size_t next = 0;
+};
+
+enum class OptionResult { NotMine, Taken, Bad };
+
+// The options every mode shares. `option` has been taken; its value, if any, is taken here.
+OptionResult parseMeshOption(const std::string& option, Arguments& args, meshgen::MeshSpec& spec) {
+    uint64_t number = 0;
+    if (option == "--shape") {
+        const char* value = args.take();
+        if (value == nullptr || !meshgen::parseShape(value, spec.shape)) {
+            std::cerr << "quorlin-objgen: --shape takes grid or torus\n";
+            return OptionResult::Bad;
+        }
+        return OptionResult::Taken;
+    }
+    if (option == "--triangles") {
+        if (!parseUnsigned(args.take(), 1, meshgen::kMaxTriangles, number)) {
+            std::cerr << "quorlin-objgen: --triangles takes a whole number from 1 to "
+                      << meshgen::kMaxTriangles << "\n";
+            return OptionResult::Bad;
+        }
+        spec.targetTriangles = number;
+        return OptionResult::Taken;
+    }
+    if (option == "--groups") {
+        if (!parseUnsigned(args.take(), 1, 1000, number)) {
+            std::cerr << "quorlin-objgen: --groups takes a whole number from 1 to 1000\n";
+            return OptionResult::Bad;
+        }
+        spec.smoothingGroups = static_cast<uint32_t>(number);
+        return OptionResult::Taken;
+    }
+    if (option == "--phase") {
+        if (!parseFinite(args.take(), spec.phase)) {
+            std::cerr << "quorlin-objgen: --phase takes a number\n";
+            return OptionResult::Bad;
+        }
+        return OptionResult::Taken;
+    }
+    return OptionResult::NotMine;
+}
+
+std::string describe(const meshgen::MeshSpec& spec, const meshgen::ObjMesh& mesh) {
+    char text[200];
+    std::snprintf(text, sizeof(text), "quorlin-objgen %s: %llu triangles, %zu faces, phase %g",
+                  meshgen::shapeName(spec.shape),
+                  static_cast<unsigned long long>(mesh.triangleCount()), mesh.faces.size(),
+                  spec.phase);
+    return text;
+}
+
+int runMesh(Arguments& args) {
+    meshgen::MeshSpec spec;
+    std::string output;
+    while (!args.done()) {
+        const std::string option = args.take();
+        const OptionResult result = parseMeshOption(option, args, spec);
+        if (result == OptionResult::Bad) return 2;
+        if (result == OptionResult::Taken) continue;
+        if (option == "-o" || option == "--output") {
+            const char* value = args.take();
+            if (value == nullptr || *value == '\0') {
+                std::cerr << "quorlin-objgen: " << option << " takes a file name\n";
+                return 2;
+            }
+            output = value;
+            continue;
+        }
+        std::cerr << "quorlin-objgen: unknown option " << option << "\n";
+        usage(std::cerr);
+        return 2;
+    }
+
+    const meshgen::ObjMesh mesh = meshgen::generateMesh(spec);
+    const std::string comment = describe(spec, mesh);
+    const bool written = output.empty() ? meshgen::writeObj(mesh, std::cout, comment)
+                                        : meshgen::writeObjFile(mesh, output, comment);
+    if (!written) {
+        std::cerr << "quorlin-objgen: cannot write "
+                  << (output.empty() ? "standard output" : output) << "\n";
+        return 1;
+    }
+    if (!output.empty()) std::cerr << comment << " -> " << output << "\n";
+    return 0;
+}
+
+struct Mode {
+    const char* name;
+    int (*run)(Arguments& args);
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Mode modes[] = {
+        {"mesh", runMesh},
+    };
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        usage(argc < 2 ? std::cerr : std::cout);
+        return argc < 2 ? 2 : 0;
+    }
+    for (const Mode& mode : modes) {
+        if (std::strcmp(argv[1], mode.name) == 0) {
+            Arguments args(argc, argv, 2);
+            return mode.run(args);
+        }
+    }
+    std::cerr << "quorlin-objgen: unknown mode " << argv[1] << "\n";
+    usage(std::cerr);
+    return 2;
+}
