@@ -233,7 +233,7 @@ TEST(ObjReaderMesh, EveryReadableFixtureGivesAWellFormedMesh) {
         EXPECT_EQ(mesh.stderrText.find_first_not_of('.'), std::string::npos);
         EXPECT_LE(mesh.stderrText.size(), zzOne);
     }
-    EXPECT_GE(readable, 9u);
+    EXPECT_GE(readable, 11u);
 }
 
 TEST(ObjReaderMesh, FansAreTriangulatedFromTheFirstCorner) {
