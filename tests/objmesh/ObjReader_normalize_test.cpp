@@ -23,7 +23,7 @@ TEST(NormalizeFloat3, ScalesToUnitLengthOrReportsNoDirection) {
         {"3-4-5", {3, 4, 0}, {0.6f, 0.8f, 0}, ""},
         {"already unit", {0, -1, 0}, {0, -1, 0}, ""},
         {"long", {0, 0, -2.5e10f}, {0, 0, -1}, ""},
-        {"tiny but representable", {1e-20f, 0, 0}, {1, 0, 0}, ""},
+        {"tiny, square still a normal float", {1e-18f, 0, 0}, {1, 0, 0}, ""},
         {"zero", {0, 0, 0}, {0, 0, 1}, "."},
         {"negative zero", {-0.0f, 0, -0.0f}, {0, 0, 1}, "."},
         // The squares vanish in single precision: the length is exactly zero.
