@@ -1,10 +1,12 @@
 // Time and throughput of reading OBJ files: ObjIO::load alone, and the whole
 // ObjReader::getMeshData, on generated tori of about 10 thousand, 100 thousand and 1 million
 // triangles. The meshes are written to a fresh temporary folder at start and removed at exit.
+// A run should print no "." (vectors without direction): the meshes are made to have none.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -113,6 +115,9 @@ int main(int argc, char** argv) {
         meshgen::MeshSpec spec;
         spec.shape = meshgen::Shape::Torus;
         spec.targetTriangles = size.triangles;
+        // Every size gets the texture area per triangle of the smallest one, so that all of
+        // them have tangent directions and the sizes time the same work per triangle.
+        spec.textureRepeat = std::sqrt(static_cast<double>(size.triangles) / 10000.0);
         const meshgen::ObjMesh mesh = meshgen::generateMesh(spec);
         MeshFile file{size.label, folder.file(std::string("torus-") + size.label + ".obj"), 0,
                       mesh.triangleCount()};

@@ -123,11 +123,12 @@ ObjMesh generateMesh(const MeshSpec& spec) {
             append(mesh.normals, surface.normal(u, v));
         }
     }
+    const double repeat = spec.textureRepeat > 0.0 ? spec.textureRepeat : 1.0;
     mesh.texCoords.reserve(2 * size_t(texCoordColumns) * (rows + 1));
     for (uint32_t j = 0; j <= rows; ++j) {
         for (uint32_t i = 0; i <= columns; ++i) {
-            mesh.texCoords.push_back(static_cast<float>(double(i) / columns));
-            mesh.texCoords.push_back(static_cast<float>(double(j) / rows));
+            mesh.texCoords.push_back(static_cast<float>(repeat * i / columns));
+            mesh.texCoords.push_back(static_cast<float>(repeat * j / rows));
         }
     }
 

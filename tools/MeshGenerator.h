@@ -10,9 +10,9 @@
 //
 // Every face is a quad or, in about a third of the cells, a pair of triangles, so a mesh of n
 // cells has 2n triangles after fan triangulation. Faces are spread over a few smoothing
-// groups in bands. Texture coordinates run from 0 to 1 over the surface; a torus repeats its
-// seam positions with texture coordinates of 1, as modelling tools do. Normals are those of
-// the smooth surface.
+// groups in bands. Texture coordinates run from 0 to 1 (times the repeat) over the surface; a torus
+// repeats its seam positions with texture coordinates of the far edge, as modelling tools do.
+// Normals are those of the smooth surface.
 namespace meshgen {
 
 enum class Shape { Grid, Torus };
@@ -28,6 +28,10 @@ struct MeshSpec {
     // grid, a wobble of the torus's tube. Stepping it from frame to frame animates the shape
     // without changing the mesh's connectivity.
     double phase = 0.0;
+    // How many times the texture repeats across the surface in each direction (texture
+    // coordinates run from 0 to this value). Fine meshes need more repeats: a triangle that
+    // covers too small an area of texture space gets no tangent direction.
+    double textureRepeat = 1.0;
 };
 
 // An OBJ mesh as the file will hold it; all indices zero-based.

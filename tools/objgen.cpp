@@ -24,7 +24,8 @@ const char kMeshOptionsHelp[] =
     "  --shape grid|torus   surface to build (default torus)\n"
     "  --triangles N        about N triangles after triangulation (default 10000)\n"
     "  --groups N           smoothing groups, in bands (default 4)\n"
-    "  --phase F            deformation phase in turns (default 0)\n";
+    "  --phase F            deformation phase in turns (default 0)\n"
+    "  --repeat F           texture repeats across the surface, above 0 (default 1)\n";
 
 void usage(std::ostream& out) {
     out << "usage: quorlin-objgen <mode> [options]\n"
@@ -106,6 +107,15 @@ OptionResult parseMeshOption(const std::string& option, Arguments& args, meshgen
             std::cerr << "quorlin-objgen: --phase takes a number\n";
             return OptionResult::Bad;
         }
+        return OptionResult::Taken;
+    }
+    if (option == "--repeat") {
+        double repeat = 0.0;
+        if (!parseFinite(args.take(), repeat) || repeat <= 0.0 || repeat > 1e6) {
+            std::cerr << "quorlin-objgen: --repeat takes a number above 0 and up to 1000000\n";
+            return OptionResult::Bad;
+        }
+        spec.textureRepeat = repeat;
         return OptionResult::Taken;
     }
     return OptionResult::NotMine;
