@@ -1,0 +1,4 @@
+// A shared library without the plug-in entry points.
+extern "C" int quorlinNotAPlugin() {
+    return 1;
+}
