@@ -68,7 +68,8 @@ void checkGroups(const ObjIO& io, uint32_t triangleCount) {
     bool present = true;
     FUZZ_CHECK(!io.getGroupNames("NO_SUCH_KIND", names) && names.empty());
     FUZZ_CHECK(!io.getGroup("NO_SUCH_KIND", "default", positions, present, attributes, ids));
-    FUZZ_CHECK(!io.getGroup(SMOOTHING_GROUP, "\x01missing", positions, present, attributes, ids));
+    // A group name is one word, so this names none.
+    FUZZ_CHECK(!io.getGroup(SMOOTHING_GROUP, "no such group", positions, present, attributes, ids));
     FUZZ_CHECK(present && positions.empty() && attributes.size() == 1 && ids.empty());
 }
 
