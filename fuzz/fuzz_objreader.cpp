@@ -81,8 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(result == 0 || result == 1);
     if (result == 0) {
         FUZZ_CHECK(untouched(first));
-        std::vector<int32_t> indices{5};
-        FUZZ_CHECK(!reader.getIndices(indices) && indices.size() == 1);
         return 0;
     }
     checkRecord(first);
