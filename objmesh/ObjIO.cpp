@@ -67,6 +67,17 @@ bool copyGroupData(const Map& groups, const char* name, std::vector<int32_t>& gr
     return true;
 }
 
+// The group of that name; a new one is numbered with the count of groups made before it.
+template <typename Map>
+ObjGroup* getOrCreateGroup(Map& groups, const std::string& name) {
+    auto found = groups.find(name);
+    if (found != groups.end()) return found->second.get();
+    const uint32_t index = static_cast<uint32_t>(groups.size());
+    ObjGroup* group = new ObjGroup(name, index);
+    groups.emplace(name, std::unique_ptr<ObjGroup>(group));
+    return group;
+}
+
 template <typename Map>
 void appendGroupNames(const Map& groups, std::vector<const char*>& names) {
     for (const auto& entry : groups) names.push_back(entry.second->name.c_str());
@@ -290,19 +301,9 @@ bool ObjIO::dataPass() {
         switch (word[0]) {
             case 'v':
                 if (word[1] == '\0') {
-                    if (positionsRead >= positionCount) return false;
-                    float xyz[3];
-                    previousElement(positions, 3, xyz);
-                    readThreeFloats(xyz);
-                    positions.insert(positions.end(), xyz, xyz + 3);
-                    ++positionsRead;
+                    if (!readVectorStatement(positions, positionsRead, positionCount)) return false;
                 } else if (word[1] == 'n') {
-                    if (normalsRead >= normalCount) return false;
-                    float xyz[3];
-                    previousElement(normals, 3, xyz);
-                    readThreeFloats(xyz);
-                    normals.insert(normals.end(), xyz, xyz + 3);
-                    ++normalsRead;
+                    if (!readVectorStatement(normals, normalsRead, normalCount)) return false;
                 } else if (word[1] == 't') {
                     if (texCoordsRead >= texCoordCount) return false;
                     const uint32_t components = texCoordComponents < kMaxTexCoordComponents
@@ -377,21 +378,11 @@ void ObjIO::setSmoothingGroup(const std::string& name) {
 }
 
 ObjGroup* ObjIO::getOrCreateSmoothingGroup(const std::string& name) {
-    auto found = smoothingGroups.find(name);
-    if (found != smoothingGroups.end()) return found->second.get();
-    const uint32_t index = static_cast<uint32_t>(smoothingGroups.size());
-    ObjGroup* group = new ObjGroup(name, index);
-    smoothingGroups.emplace(name, std::unique_ptr<ObjGroup>(group));
-    return group;
+    return getOrCreateGroup(smoothingGroups, name);
 }
 
 ObjGroup* ObjIO::getOrCreateTexCoordGroup(const std::string& name) {
-    auto found = texCoordGroups.find(name);
-    if (found != texCoordGroups.end()) return found->second.get();
-    const uint32_t index = static_cast<uint32_t>(texCoordGroups.size());
-    ObjGroup* group = new ObjGroup(name, index);
-    texCoordGroups.emplace(name, std::unique_ptr<ObjGroup>(group));
-    return group;
+    return getOrCreateGroup(texCoordGroups, name);
 }
 
 void ObjIO::addCornerToGroups(int32_t position, int32_t texCoord, int32_t normal) {
@@ -469,6 +460,17 @@ bool ObjIO::readWord(char* word) {
 void ObjIO::skipRestOfLine() {
     char line[kBufferSize];
     if (!std::fgets(line, kBufferSize, file)) line[0] = '\0';
+}
+
+// A "v" or "vn" statement of the data pass. False when it is one more than counted.
+bool ObjIO::readVectorStatement(std::vector<float>& list, uint32_t& read, uint32_t counted) {
+    if (read >= counted) return false;
+    float xyz[3];
+    previousElement(list, 3, xyz);
+    readThreeFloats(xyz);
+    list.insert(list.end(), xyz, xyz + 3);
+    ++read;
+    return true;
 }
 
 // Floats that the text does not supply keep the values passed in.

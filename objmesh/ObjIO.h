@@ -127,6 +127,7 @@ class ObjIO {
     // Reading helpers shared by both passes, so that both consume the same text.
     bool readWord(char* word);
     void skipRestOfLine();
+    bool readVectorStatement(std::vector<float>& list, uint32_t& read, uint32_t counted);
     int readThreeFloats(float* xyz);
     void readSmoothingStatement();
     bool countFace();
