@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "QuorlinMeshData.h"
+
 // Host-free part of loading one frame's file.
 namespace ObjFileLoad {
 
@@ -9,5 +11,10 @@ namespace ObjFileLoad {
 // cannot be opened, is empty, or holds only blanks and line ends gives false. Words of any length
 // count; nothing past the first word is read.
 bool fileHoldsWord(const std::string& path);
+
+// Reads one OBJ file into `record` (which should be empty) through the OBJ reader, once the file
+// has passed fileHoldsWord. False, with the record unchanged, when the file holds no word or the
+// reader fails on it. The reader's tangents and binormals go to the members of those names.
+bool loadRecord(const std::string& path, QuorlinMeshData& record);
 
 }  // namespace ObjFileLoad
