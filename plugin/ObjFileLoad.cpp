@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ObjReader.h"
+
 namespace ObjFileLoad {
 
 bool fileHoldsWord(const std::string& path) {
@@ -12,6 +14,15 @@ bool fileHoldsWord(const std::string& path) {
     const bool found = std::fscanf(file, "%127s", buf) == 1;
     std::fclose(file);
     return found;
+}
+
+bool loadRecord(const std::string& path, QuorlinMeshData& record) {
+    // The word test spares the reader an empty or blank file; the reader opens the file again.
+    if (!fileHoldsWord(path)) return false;
+    ObjReader obj;
+    return obj.getMeshData(path.c_str(), record.vertexCount, record.triangleIndices,
+                           record.positions, record.normals, record.tangents, record.binormals,
+                           record.texCoords) != 0;
 }
 
 }  // namespace ObjFileLoad

@@ -121,8 +121,8 @@ MStatus zeb_QuorlinLoader::initialize() {
     typedFn.setStorable(true);
     addAttribute(I_attributePaddingChar);
 
-    I_attributeLeadingZeros = numericFn.create(longNameLeadingZeros, shortNameLeadingZeros,
-                                               MFnNumericData::kBoolean, 0);
+    I_attributeLeadingZeros =
+        numericFn.create(longNameLeadingZeros, shortNameLeadingZeros, MFnNumericData::kBoolean, 0);
     numericFn.setReadable(false);
     numericFn.setWritable(true);
     numericFn.setStorable(true);
@@ -170,7 +170,8 @@ MStatus zeb_QuorlinLoader::initialize() {
     }
 
     // Writable so that the graph can take the mesh; never stored, since evaluation rebuilds it.
-    O_attributeMesh = typedFn.create(longNameMesh, shortNameMesh, MFnData::kMesh, MObject::kNullObj);
+    O_attributeMesh =
+        typedFn.create(longNameMesh, shortNameMesh, MFnData::kMesh, MObject::kNullObj);
     typedFn.setConnectable(true);
     typedFn.setKeyable(false);
     typedFn.setReadable(true);
@@ -189,8 +190,8 @@ MStatus zeb_QuorlinLoader::initialize() {
     typedFn.setHidden(true);
     addAttribute(O_attributeObjCache);
 
-    I_attributeClearCache = numericFn.create(longNameClearCacheIn, shortNameClearCacheIn,
-                                             MFnNumericData::kBoolean, 0);
+    I_attributeClearCache =
+        numericFn.create(longNameClearCacheIn, shortNameClearCacheIn, MFnNumericData::kBoolean, 0);
     numericFn.setConnectable(false);
     numericFn.setKeyable(false);
     numericFn.setReadable(false);
@@ -199,8 +200,8 @@ MStatus zeb_QuorlinLoader::initialize() {
     numericFn.setHidden(true);
     addAttribute(I_attributeClearCache);
 
-    O_attributeClearCache = numericFn.create(longNameClearCache, shortNameClearCache,
-                                             MFnNumericData::kBoolean, 0);
+    O_attributeClearCache =
+        numericFn.create(longNameClearCache, shortNameClearCache, MFnNumericData::kBoolean, 0);
     numericFn.setConnectable(false);
     numericFn.setKeyable(false);
     numericFn.setReadable(true);
@@ -313,8 +314,7 @@ MStatus zeb_QuorlinLoader::clearCache(MDataBlock& data) {
     return MStatus::kSuccess;
 }
 
-QuorlinMeshData zeb_QuorlinLoader::fetchFrameMesh(MDataBlock& data, bool caching,
-                                                   MStatus* status) {
+QuorlinMeshData zeb_QuorlinLoader::fetchFrameMesh(MDataBlock& data, bool caching, MStatus* status) {
     QuorlinMeshData ret_val;
     MStatus stat = MStatus::kSuccess;
 

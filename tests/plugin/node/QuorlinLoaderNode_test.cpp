@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+#include <maya/MDataBlock.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MFnPlugin.h>
+#include <maya/MPlug.h>
+#include <maya/MTime.h>
+#include <mayaapi/MessageLog.h>
+#include <mayaapi/PluginRegistry.h>
+#include <mayaapi/Scene.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../SequenceFiles.h"
+#include "MeshGenerator.h"
+#include "ObjReader.h"
+#include "QuorlinMeshData.h"
+#include "zeb_QuorlinCacheData.h"
+#include "zeb_QuorlinLoader.h"
+
+namespace {
+
+// The node type registered straight from this test's own copy of the classes, and one node of
+// it, so that its member operations can be called with a real data block.
+class QuorlinNode : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        mayaapi::MessageLog::clear();
+        plugin = mayaapi::PluginRegistry::open("quorlinNodeTest", "");
+        MFnPlugin fn(plugin, "Tests", "0", "Any");
+        ASSERT_TRUE(fn.registerData(zeb_QuorlinCacheData::typeName, zeb_QuorlinCacheData::id,
+                                    zeb_QuorlinCacheData::creator));
+        ASSERT_TRUE(fn.registerNode(zeb_QuorlinLoader::typeName, zeb_QuorlinLoader::id,
+                                    zeb_QuorlinLoader::creator, zeb_QuorlinLoader::initialize));
+        mayaapi::PluginRegistry::markLoaded(plugin);
+        nodeObj = mayaapi::Scene::createNode("zebQuorlin", "q");
+        node = static_cast<zeb_QuorlinLoader*>(MFnDependencyNode(nodeObj).userNode());
+        ASSERT_NE(node, nullptr);
+        block = node->forceCache();
+    }
+    void TearDown() override {
+        block = MDataBlock();
+        mayaapi::Scene::deleteAllNodes();
+        MFnPlugin fn(plugin);
+        fn.deregisterNode(zeb_QuorlinLoader::id);
+        fn.deregisterData(zeb_QuorlinCacheData::id);
+        mayaapi::PluginRegistry::close(plugin);
+        MTime::setUIUnit(MTime::kFilm);
+    }
+    MPlug plug(const MObject& attribute) const { return MPlug(nodeObj, attribute); }
+
+    MObject plugin;
+    MObject nodeObj;
+    zeb_QuorlinLoader* node = nullptr;
+    MDataBlock block;
+};
+
+}  // namespace
+
+TEST_F(QuorlinNode, TimeValueIsTheSceneTimeTruncatedTowardZero) {
+    const struct {
+        double time;
+        MTime::Unit unit;
+        int32_t value;
+    } cases[] = {
+        {12.9, MTime::kFilm, 12},  {-0.5, MTime::kFilm, 0},
+        {-3.7, MTime::kFilm, -3},  {1.0, MTime::kFilm, 1},
+        {24.0, MTime::kFilm, 24},  {48.0, MTime::kNTSCFrame, 48},
+        {2.0, MTime::kSeconds, 2}, {2147483647.0, MTime::kFilm, 2147483647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        MTime::setUIUnit(c.unit);
+        ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeTime).setMTime(MTime(c.time, c.unit)));
+        int32_t value = 77;
+        EXPECT_EQ(node->getTimeValue(value, block), MStatus::kSuccess);
+        EXPECT_EQ(value, c.value);
+    }
+}
+
+TEST_F(QuorlinNode, TimeBeyondThirtyTwoBitsHasNoValueAndNoFrame) {
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeDataStart).setInt(0));
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeDataEnd).setInt(2147483647));
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeTimeStart).setInt(0));
+    for (double time : {2147483648.0, 1e12, -2147483649.0}) {
+        SCOPED_TRACE(time);
+        ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeTime).setMTime(MTime(time, MTime::kFilm)));
+        int32_t value = 77;
+        EXPECT_EQ(node->getTimeValue(value, block), MStatus::kInvalidParameter);
+        EXPECT_EQ(value, 77);
+        EXPECT_EQ(node->computeFrameNumber(block), -1);
+    }
+}
+
+TEST_F(QuorlinNode, FileNameIsWrittenOnlyWhenThereIsOne) {
+    MString name("untouched");
+    // No Filename at all.
+    EXPECT_EQ(node->buildFileName(name, block), MStatus::kFailure);
+    EXPECT_STREQ(name.asChar(), "untouched");
+    // A Filename, but the default range (0..0 from 0) shows nothing at time 1.
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeFilename).setString("walk_.obj"));
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributePaddingChar).setString("_"));
+    EXPECT_EQ(node->buildFileName(name, block), MStatus::kInvalidParameter);
+    EXPECT_STREQ(name.asChar(), "untouched");
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeTimeStart).setInt(1));
+    EXPECT_EQ(node->buildFileName(name, block), MStatus::kSuccess);
+    EXPECT_STREQ(name.asChar(), "walk0.obj");
+    // Nothing but separators: an empty name, which the caller reports.
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeFilename).setString("___"));
+    EXPECT_EQ(node->buildFileName(name, block), MStatus::kSuccess);
+    EXPECT_STREQ(name.asChar(), "");
+}
+
+TEST_F(QuorlinNode, LoadedRecordTakesEachReaderArrayUnderItsOwnName) {
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    const std::string path = folder / "torus.obj";
+    meshgen::MeshSpec spec;
+    spec.targetTriangles = 60;
+    ASSERT_TRUE(meshgen::writeObjFile(meshgen::generateMesh(spec), path, ""));
+    QuorlinMeshData record;
+    ASSERT_EQ(node->loadObjFile(path.c_str(), record), MStatus::kSuccess);
+
+    ObjReader reader;
+    int32_t vertexCount = 0;
+    std::vector<int32_t> indices;
+    std::vector<float> positions, normals, tangents, binormals, texCoords;
+    ASSERT_EQ(reader.getMeshData(path.c_str(), vertexCount, indices, positions, normals, tangents,
+                                 binormals, texCoords),
+              1);
+    EXPECT_EQ(record.vertexCount, vertexCount);
+    EXPECT_EQ(record.triangleIndices, indices);
+    EXPECT_EQ(record.positions, positions);
+    EXPECT_EQ(record.normals, normals);
+    EXPECT_EQ(record.tangents, tangents);
+    EXPECT_EQ(record.binormals, binormals);
+    EXPECT_EQ(record.texCoords, texCoords);
+    EXPECT_EQ(record.texCoords.size(), 2u * static_cast<size_t>(record.vertexCount));
+    // On a textured torus the two directions differ, so a swap would show.
+    EXPECT_NE(record.tangents, record.binormals);
+}
+
+TEST_F(QuorlinNode, FilesWithoutAWordOrAMeshLoadNothing) {
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    const struct {
+        const char* name;
+        const char* text;  // null: no file
+    } cases[] = {
+        {"missing.obj", nullptr},
+        {"empty.obj", ""},
+        {"blank.obj", " \n\t\n\r\n   "},
+        {"points.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n"},
+        {"words.obj", "this is not a mesh\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.text != nullptr) writeText(folder / c.name, c.text);
+        QuorlinMeshData record;
+        EXPECT_EQ(node->loadObjFile((folder / c.name).c_str(), record), MStatus::kNotFound);
+        EXPECT_EQ(record.vertexCount, 0);
+        EXPECT_TRUE(record.positions.empty());
+        EXPECT_TRUE(record.texCoords.empty());
+    }
+}
+
+TEST_F(QuorlinNode, UnknownPlugIsRefusedWithAnError) {
+    for (const MObject* attribute :
+         {&zeb_QuorlinLoader::I_attributeFilename, &zeb_QuorlinLoader::O_attributeObjCache,
+          &zeb_QuorlinLoader::I_attributeClearCache}) {
+        mayaapi::MessageLog::clear();
+        EXPECT_EQ(node->compute(plug(*attribute), block), MStatus::kUnknownParameter);
+        EXPECT_EQ(mayaapi::MessageLog::lines(),
+                  std::vector<std::string>({"// Error: Fuckin Not the Right Mesh Error //"}));
+    }
+}
+
+TEST_F(QuorlinNode, NullCacheValueIsReplacedByAnEmptyCache) {
+    // A cache attribute that lost its value (a scene that set it to nothing) gets a fresh one.
+    ASSERT_TRUE(block.outputValue(zeb_QuorlinLoader::O_attributeObjCache).set(MObject::kNullObj));
+    ASSERT_TRUE(block.outputValue(zeb_QuorlinLoader::O_attributeObjCache).data().isNull());
+    MStatus status = MStatus::kSuccess;
+    const QuorlinMeshData record = node->fetchFrameMesh(block, true, &status);
+    // Nothing to show at the default time and range, but the cache is back.
+    EXPECT_EQ(status, MStatus::kFailure);
+    EXPECT_EQ(record.vertexCount, 0);
+    MDataHandle cache = block.outputValue(zeb_QuorlinLoader::O_attributeObjCache);
+    EXPECT_FALSE(cache.data().isNull());
+    ASSERT_NE(cache.asPluginData(), nullptr);
+    EXPECT_STREQ(cache.asPluginData()->name().asChar(), "QuorlinCache");
+}
