@@ -6,6 +6,7 @@
 // options that describe the mesh are shared by every mode (parseMeshOption), so a new mode
 // adds a table entry and its own options only.
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +33,12 @@ void usage(std::ostream& out) {
            "\n"
            "modes:\n"
            "  mesh [mesh options] [-o FILE]   write one mesh (to FILE, or to standard output)\n"
+           "  sequence [mesh options] --frames N [--first F] [--digits D] -o PATTERN\n"
+           "                                  write an animated sequence: frame F, F+1, ...\n"
+           "                                  each to PATTERN with its '#' replaced by the\n"
+           "                                  frame number, zero-padded to D digits\n"
+           "                                  (default 4); the phase advances by 1/N per\n"
+           "                                  frame, so the sequence loops\n"
            "\n"
         << kMeshOptionsHelp
         << "\n"
@@ -165,6 +172,74 @@ int runMesh(Arguments& args) {
     return 0;
 }
 
+// PATTERN with its one '#' replaced by the frame number, zero-padded to `digits` digits.
+std::string frameFileName(const std::string& pattern, uint64_t frame, uint64_t digits) {
+    std::string number = std::to_string(frame);
+    if (number.size() < digits) number.insert(0, static_cast<size_t>(digits) - number.size(), '0');
+    std::string name = pattern;
+    name.replace(name.find('#'), 1, number);
+    return name;
+}
+
+int runSequence(Arguments& args) {
+    meshgen::MeshSpec spec;
+    std::string pattern;
+    uint64_t frames = 0, first = 1, digits = 4;
+    while (!args.done()) {
+        const std::string option = args.take();
+        const OptionResult result = parseMeshOption(option, args, spec);
+        if (result == OptionResult::Bad) return 2;
+        if (result == OptionResult::Taken) continue;
+        if (option == "--frames") {
+            if (!parseUnsigned(args.take(), 1, 100000, frames)) {
+                std::cerr << "quorlin-objgen: --frames takes a whole number from 1 to 100000\n";
+                return 2;
+            }
+        } else if (option == "--first") {
+            if (!parseUnsigned(args.take(), 0, 1000000000, first)) {
+                std::cerr << "quorlin-objgen: --first takes a whole number from 0 to 1000000000\n";
+                return 2;
+            }
+        } else if (option == "--digits") {
+            if (!parseUnsigned(args.take(), 1, 12, digits)) {
+                std::cerr << "quorlin-objgen: --digits takes a whole number from 1 to 12\n";
+                return 2;
+            }
+        } else if (option == "-o" || option == "--output") {
+            const char* value = args.take();
+            if (value == nullptr || std::count(value, value + std::strlen(value), '#') != 1) {
+                std::cerr << "quorlin-objgen: " << option
+                          << " takes a file name with one '#' where the frame number goes\n";
+                return 2;
+            }
+            pattern = value;
+        } else {
+            std::cerr << "quorlin-objgen: unknown option " << option << "\n";
+            usage(std::cerr);
+            return 2;
+        }
+    }
+    if (frames == 0 || pattern.empty()) {
+        std::cerr << "quorlin-objgen: sequence needs --frames and -o\n";
+        return 2;
+    }
+
+    const double phase = spec.phase;
+    for (uint64_t k = 0; k < frames; ++k) {
+        spec.phase = phase + static_cast<double>(k) / static_cast<double>(frames);
+        const meshgen::ObjMesh mesh = meshgen::generateMesh(spec);
+        const std::string file = frameFileName(pattern, first + k, digits);
+        if (!meshgen::writeObjFile(mesh, file, describe(spec, mesh))) {
+            std::cerr << "quorlin-objgen: cannot write " << file << "\n";
+            return 1;
+        }
+    }
+    std::cerr << "quorlin-objgen: " << frames << " frames -> "
+              << frameFileName(pattern, first, digits) << " .. "
+              << frameFileName(pattern, first + frames - 1, digits) << "\n";
+    return 0;
+}
+
 struct Mode {
     const char* name;
     int (*run)(Arguments& args);
@@ -175,6 +250,7 @@ struct Mode {
 int main(int argc, char** argv) {
     const Mode modes[] = {
         {"mesh", runMesh},
+        {"sequence", runSequence},
     };
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         usage(argc < 2 ? std::cerr : std::cout);

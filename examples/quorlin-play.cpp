@@ -1,0 +1,165 @@
+// quorlin-play: runs a scene script in the host, then plays the frames of one zebQuorlin node the
+// way the package's timeline does, printing one line per frame.
+//
+// Usage: quorlin-play [--passes N] [--verbose] SCRIPT NODE
+//   SCRIPT      a host script that loads the plug-in and sets up NODE (its InTime connected to
+//               the scene time)
+//   NODE        the node to play
+//   --passes N  how many times the played range is run through (default 2)
+//   --verbose   also show the node's own diagnostic lines
+// Each line gives the scene time, the sequence frame it shows, the mesh's vertex and triangle
+// counts, and whether the mesh came from the node's frame cache or from its file. With caching on,
+// a frame came from the cache when its evaluation left the node's cache object in place: the
+// node replaces that object whenever it reads and caches a file.
+// Exit status: 0 when every frame was shown, 1 when the script or a frame failed, 2 for a usage
+// error.
+
+#include <maya/MDGContext.h>
+#include <maya/MFnMesh.h>
+#include <maya/MObject.h>
+#include <maya/MPlug.h>
+#include <maya/MStatus.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "FrameRules.h"
+#include "Host.h"
+
+namespace {
+
+void usage(FILE* to) {
+    std::fprintf(to, "Usage: quorlin-play [--passes N] [--verbose] SCRIPT NODE\n");
+}
+
+bool parseInt(const std::string& text, long long low, long long high, long long& value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
+    value = parsed;
+    return true;
+}
+
+// An integer attribute of the node, as the host shows it.
+bool readInt(quorlin::Host& host, const std::string& plug, int32_t& value) {
+    std::string text;
+    long long parsed = 0;
+    if (!host.getAttr(plug, &text) || !parseInt(text, INT32_MIN, INT32_MAX, parsed)) return false;
+    value = static_cast<int32_t>(parsed);
+    return true;
+}
+
+// Keeps the node's diagnostic lines off standard output while it lives.
+class QuietNode {
+  public:
+    explicit QuietNode(bool quiet) : saved_(quiet ? std::cout.rdbuf(nullptr) : nullptr) {}
+    ~QuietNode() {
+        if (saved_ == nullptr) return;
+        std::cout.rdbuf(saved_);
+        std::cout.clear();
+    }
+    QuietNode(const QuietNode&) = delete;
+    QuietNode& operator=(const QuietNode&) = delete;
+
+  private:
+    std::streambuf* saved_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long long passes = 2;
+    bool verbose = false;
+    std::string script, node;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--passes") {
+            if (i + 1 >= argc || !parseInt(argv[++i], 1, 1000, passes)) {
+                std::fprintf(stderr, "quorlin-play: --passes takes a number from 1 to 1000\n");
+                return 2;
+            }
+        } else if (arg == "--verbose") {
+            verbose = true;
+        } else if (arg == "-h" || arg == "--help") {
+            usage(stdout);
+            return 0;
+        } else if (!arg.empty() && arg[0] == '-') {
+            std::fprintf(stderr, "quorlin-play: unknown option %s\n", arg.c_str());
+            usage(stderr);
+            return 2;
+        } else if (script.empty()) {
+            script = arg;
+        } else if (node.empty()) {
+            node = arg;
+        } else {
+            usage(stderr);
+            return 2;
+        }
+    }
+    if (script.empty() || node.empty()) {
+        usage(stderr);
+        return 2;
+    }
+
+    // The script's results are of no interest here; its errors still show on standard error.
+    std::ostream discard(nullptr);
+    quorlin::Host host(discard);
+    host.setStopOnError(true);
+    if (!host.source(script)) {
+        std::fprintf(stderr, "quorlin-play: the script %s failed\n", script.c_str());
+        return 1;
+    }
+
+    int32_t start = 0, stop = 0, display = 0, caching = 0;
+    if (!readInt(host, node + ".StartFrame", start) || !readInt(host, node + ".StopFrame", stop) ||
+        !readInt(host, node + ".DisplayFrame", display) ||
+        !readInt(host, node + ".EnableCaching", caching)) {
+        std::fprintf(stderr, "quorlin-play: %s is not a zebQuorlin node\n", node.c_str());
+        return 1;
+    }
+    const int64_t first = display;
+    const int64_t last = int64_t{display} + (int64_t{stop} - start);
+    if (last < first) {
+        std::fprintf(stderr, "quorlin-play: %s plays no frame (StopFrame below StartFrame)\n",
+                     node.c_str());
+        return 1;
+    }
+    MPlug mesh = host.findPlug(node + ".Mesh");
+    MPlug cache = host.findPlug(node + ".Obj-Cache");
+
+    int failed = 0;
+    for (long long pass = 1; pass <= passes; ++pass) {
+        std::printf("pass %lld\n", pass);
+        for (int64_t t = first; t <= last; ++t) {
+            const double time = static_cast<double>(t);
+            const MObject cacheBefore = cache.asMObject();
+            MStatus status;
+            MObject meshData;
+            {
+                QuietNode quiet(!verbose);
+                if (!host.setCurrentTime(time)) return 1;
+                meshData = mesh.asMObject(MDGContext::fsNormal, &status);
+            }
+            const bool fromCache = caching != 0 && cache.asMObject() == cacheBefore;
+            const int32_t frame = FrameRules::mapFrame(time, start, stop, display);
+            if (!status) {
+                ++failed;
+                std::printf("time %3lld  frame %3d  not shown (%s)\n", static_cast<long long>(t),
+                            frame, status.errorString().asChar());
+                continue;
+            }
+            MFnMesh fn(meshData);
+            std::printf("time %3lld  frame %3d  vertices %4d  triangles %4d  %s\n",
+                        static_cast<long long>(t), frame, fn.numVertices(), fn.numPolygons(),
+                        fromCache ? "from cache" : "read from file");
+        }
+    }
+    std::fflush(stdout);
+    return failed == 0 ? 0 : 1;
+}
