@@ -3,15 +3,39 @@
 #include <cmath>
 #include <cstdio>
 
+namespace {
+
+void noDirection(float* xyz) {
+    std::fputc('.', stderr);
+    xyz[0] = 0.0f;
+    xyz[1] = 0.0f;
+    xyz[2] = 1.0f;
+}
+
+}  // namespace
+
 void normalizeFloat3(float* xyz) {
     if (xyz == nullptr) return;
-    const float length = std::sqrt((xyz[0] * xyz[0] + xyz[1] * xyz[1]) + xyz[2] * xyz[2]);
-    if (length == 0.0f) {
-        std::fputc('.', stderr);
-        xyz[0] = 0.0f;
-        xyz[1] = 0.0f;
-        xyz[2] = 1.0f;
+    // Sums that overflowed upstream (coordinates near the float limits, degenerate texture
+    // mappings) arrive as infinities or not-a-numbers: such a vector has no direction either.
+    if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
+        noDirection(xyz);
         return;
+    }
+    float length = std::sqrt((xyz[0] * xyz[0] + xyz[1] * xyz[1]) + xyz[2] * xyz[2]);
+    if (length == 0.0f) {
+        noDirection(xyz);
+        return;
+    }
+    if (!std::isfinite(length)) {
+        // The squares overflowed although the vector is finite: bring its largest component
+        // to 1 first, or 1 / length would be 0 and the vector would vanish.
+        const float largest =
+            std::fmax(std::fabs(xyz[0]), std::fmax(std::fabs(xyz[1]), std::fabs(xyz[2])));
+        xyz[0] /= largest;
+        xyz[1] /= largest;
+        xyz[2] /= largest;
+        length = std::sqrt((xyz[0] * xyz[0] + xyz[1] * xyz[1]) + xyz[2] * xyz[2]);
     }
     const float inverse = 1.0f / length;
     xyz[0] *= inverse;

@@ -1,8 +1,9 @@
 #pragma once
 
 // Scales the three consecutive floats at `xyz` to unit length, in place, in single precision.
-// A vector of length exactly zero cannot be scaled: it becomes (0, 0, 1) and one "." (no line
-// end) goes to standard error, so that a run shows how many degenerate vectors it met. A length
-// that is not a number is scaled like any other, so the vector stays not a number. Null does
+// A vector of length exactly zero, or with a component that is infinite or not a number, has no
+// direction: it becomes (0, 0, 1) and one "." (no line end) goes to standard error, so that a run
+// shows how many degenerate vectors it met. A finite vector whose squared length overflows is
+// still scaled to unit length. So the result is always a unit vector or (0, 0, 1). Null does
 // nothing.
 void normalizeFloat3(float* xyz);

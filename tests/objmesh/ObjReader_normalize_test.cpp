@@ -1,4 +1,4 @@
-// normalizeFloat3: unit length in place, (0, 0, 1) and a "." for a vector of no length.
+// normalizeFloat3: unit length in place, (0, 0, 1) and a "." for a vector of no direction.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,15 @@ TEST(NormalizeFloat3, ScalesToUnitLengthOrReportsNoDirection) {
         {"negative zero", {-0.0f, 0, -0.0f}, {0, 0, 1}, "."},
         // The squares vanish in single precision: the length is exactly zero.
         {"length underflows", {1e-30f, -1e-30f, 1e-30f}, {0, 0, 1}, "."},
+        // The squares overflow, the direction does not.
+        {"length overflows", {3e20f, -4e20f, 0}, {0.6f, -0.8f, 0}, ""},
+        {"near the float limit",
+         {3e38f, 3e38f, 3e38f},
+         {0.57735026f, 0.57735026f, 0.57735026f},
+         ""},
+        // Sums that overflowed upstream: no direction.
+        {"not a number", {std::numeric_limits<float>::quiet_NaN(), 1, 0}, {0, 0, 1}, "."},
+        {"infinite", {0, -std::numeric_limits<float>::infinity(), 0}, {0, 0, 1}, "."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -37,14 +46,6 @@ TEST(NormalizeFloat3, ScalesToUnitLengthOrReportsNoDirection) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.stderrText);
         for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(v[i], c.out[i]) << i;
     }
-}
-
-TEST(NormalizeFloat3, NotANumberStaysNotANumberWithoutADot) {
-    float v[3] = {std::numeric_limits<float>::quiet_NaN(), 1, 0};
-    testing::internal::CaptureStderr();
-    normalizeFloat3(v);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_TRUE(std::isnan(v[0]));
 }
 
 TEST(NormalizeFloat3, NullDoesNothing) {
