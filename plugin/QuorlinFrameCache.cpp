@@ -6,10 +6,13 @@
 namespace {
 
 // Whether the dense index can hold an entry for the frame: frame + 2 entries must fit in a
-// vector, which matters on 32-bit builds, where a huge frame number would otherwise throw.
+// vector (which matters on 32-bit builds) and within kMaxIndexEntries, or a frame number in the
+// billions would need gigabytes of index, copied again with every cache the node publishes.
 bool indexable(int32_t frame, const std::vector<int32_t>& index) {
     if (frame < 0) return false;
-    return static_cast<uint64_t>(frame) + 2 <= static_cast<uint64_t>(index.max_size());
+    const uint64_t wanted = static_cast<uint64_t>(frame) + 2;
+    return wanted <= static_cast<uint64_t>(QuorlinFrameCache::kMaxIndexEntries) &&
+           wanted <= static_cast<uint64_t>(index.max_size());
 }
 
 }  // namespace

@@ -15,6 +15,10 @@
 // ever evicted: the cache grows until it is reset.
 class QuorlinFrameCache {
   public:
+    // The index never grows beyond this many entries (16 MiB): frames from kMaxIndexEntries - 1 up
+    // are not cached, and the node reads them from their files every time.
+    static constexpr int32_t kMaxIndexEntries = 1 << 22;
+
     QuorlinFrameCache();
     QuorlinFrameCache(const QuorlinFrameCache&) = default;
     // Assigns the frames, the index and the limit, in that order.
@@ -26,13 +30,13 @@ class QuorlinFrameCache {
 
     // Appends the data set and points the index of its frame at it. A frame already cached is not
     // looked for: the new data set shadows the old one, which stays stored without an index entry.
-    // A frame the index cannot hold (negative, or beyond what a vector can address) changes
-    // nothing.
+    // A frame the index cannot hold (negative, or too large for kMaxIndexEntries or for what a
+    // vector can address) changes nothing.
     void add(zeb_cacheDataSet dataSet);
 
     // Makes `position` the index entry of `frame`, growing the index with -1 entries to at least
     // frame + 2 entries. A position of -1 marks the frame absent. A negative frame, or one the
-    // index cannot address, changes nothing.
+    // index cannot hold (see add), changes nothing.
     void setIndex(int32_t frame, int32_t position);
 
     // True when the frame has an index entry that names a stored data set.

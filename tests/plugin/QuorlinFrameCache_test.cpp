@@ -229,10 +229,26 @@ TEST(QuorlinFrameCache, ResetEmptiesTheCache) {
 TEST(QuorlinFrameCache, TheLargestFrameNumberIsHandledWithoutOverflow) {
     QuorlinFrameCache cache = cacheOf({1});
     EXPECT_FALSE(cache.has(kMaxFrame));
-    if (sizeof(size_t) > 4)
-        GTEST_SKIP() << "only a 32-bit build cannot address an index entry for this frame";
-    // The index would need more entries than a vector can hold: the frame is not cached.
+    // The index would need gigabytes (or more entries than a vector can hold): not cached.
     const QuorlinFrameCache before = cache;
-    cache.add(zeb_cacheDataSet(makeRecord(2), kMaxFrame));
+    for (int32_t frame : {kMaxFrame, 2100000000}) {
+        SCOPED_TRACE(frame);
+        cache.add(zeb_cacheDataSet(makeRecord(2), frame));
+        cache.setIndex(frame, 0);
+        expectSameCache(cache, before);
+        EXPECT_FALSE(cache.has(frame));
+    }
+}
+
+TEST(QuorlinFrameCache, FramesBeyondTheIndexLimitAreNotCached) {
+    const int32_t lastCached = QuorlinFrameCache::kMaxIndexEntries - 2;
+    QuorlinFrameCache cache = cacheOf({1});
+    cache.add(zeb_cacheDataSet(makeRecord(2), lastCached));
+    EXPECT_TRUE(cache.has(lastCached));
+    EXPECT_EQ(cache.getFrameIndex().size(),
+              static_cast<size_t>(QuorlinFrameCache::kMaxIndexEntries));
+    const QuorlinFrameCache before = cache;
+    cache.add(zeb_cacheDataSet(makeRecord(3), lastCached + 1));
     expectSameCache(cache, before);
+    EXPECT_FALSE(cache.has(lastCached + 1));
 }
