@@ -11,9 +11,10 @@ build=${2:-build-fuzz}
 [ $# -gt 0 ] && shift
 [ $# -gt 0 ] && shift
 sh scripts/deps.sh clang libclang-rt-14-dev
+mkdir -p "$build"
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLIN_FUZZ=ON \
-  -DQUORLIN_BUILD_TESTS=OFF -DQUORLIN_BUILD_BENCH=OFF >"$build.configure.log" 2>&1 ||
-  { cat "$build.configure.log"; exit 1; }
+  -DQUORLIN_BUILD_TESTS=OFF -DQUORLIN_BUILD_BENCH=OFF >"$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j3
 targets="$*"
 if [ -z "$targets" ]; then
