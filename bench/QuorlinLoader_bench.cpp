@@ -1,0 +1,220 @@
+// Cost of the node's Mesh evaluation, through the host and the plug-in library as the package
+// would drive them: a frame read from its file, the same frame served from the frame cache, and
+// the adding of the n-th frame to the cache (every add copies the frames cached so far into a
+// new cache object). Sequences of generated tori are written to a temporary folder at start and
+// removed at exit. The node's two diagnostic lines per evaluation are formatted and discarded.
+
+#include <benchmark/benchmark.h>
+#include <maya/MPlug.h>
+#include <maya/MTime.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <streambuf>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "Host.h"
+#include "MeshGenerator.h"
+
+namespace {
+
+constexpr int kSequenceFrames = 128;
+
+// A folder of our own under the system's temporary folder, removed with its content.
+class TemporaryFolder {
+  public:
+    TemporaryFolder() {
+        std::error_code error;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(error) / "quorlin-node-bench-XXXXXX").string();
+        if (error) return;
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (mkdtemp(name.data()) != nullptr) folder = name.data();
+    }
+    ~TemporaryFolder() {
+        if (folder.empty()) return;
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    bool ok() const { return !folder.empty() && folder.find('#') == std::string::npos; }
+    std::string file(const std::string& name) const { return folder + "/" + name; }
+
+  private:
+    std::string folder;
+};
+
+// Takes what the node prints and drops it, after the formatting has been done.
+class DiscardBuffer : public std::streambuf {
+  protected:
+    int overflow(int c) override { return c; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+DiscardBuffer discardBuffer;
+
+// Standard output goes nowhere while one lives; the benchmark's own report is untouched.
+class QuietNode {
+  public:
+    QuietNode() : saved(std::cout.rdbuf(&discardBuffer)) {}
+    ~QuietNode() { std::cout.rdbuf(saved); }
+    QuietNode(const QuietNode&) = delete;
+    QuietNode& operator=(const QuietNode&) = delete;
+
+  private:
+    std::streambuf* saved;
+};
+
+// The host, its plug-in and the generated sequences, shared by every benchmark.
+struct Scene {
+    TemporaryFolder folder;
+    std::ostream results{nullptr};
+    std::unique_ptr<quorlin::Host> host;
+    int nodes = 0;
+
+    // Writes frames 1..frames of a torus of about `triangles` triangles as <label>#.obj.
+    bool writeSequence(const std::string& label, uint64_t triangles, int frames) {
+        meshgen::MeshSpec spec;
+        spec.targetTriangles = triangles;
+        for (int f = 1; f <= frames; ++f) {
+            spec.phase = static_cast<double>(f) / frames;
+            const std::string path = folder.file(label + std::to_string(f) + ".obj");
+            if (!meshgen::writeObjFile(meshgen::generateMesh(spec), path, "")) return false;
+        }
+        return true;
+    }
+};
+
+Scene* scene = nullptr;
+
+// A new zebQuorlin node playing the sequence `label` from time 1, with caching on or off.
+struct Node {
+    std::string name;
+    MPlug time, mesh, caching, clearIn, clear;
+    bool clearToggle = false;
+
+    Node(const std::string& label, int frames, bool cachingOn) {
+        quorlin::Host& host = *scene->host;
+        host.createNode("zebQuorlin", "bench" + std::to_string(++scene->nodes), &name);
+        host.setAttrString(name + ".Filename", scene->folder.file(label + "#.obj"));
+        host.setAttrString(name + ".PaddingChar", "#");
+        host.setAttr(name + ".StartFrame", 1);
+        host.setAttr(name + ".StopFrame", frames);
+        host.setAttr(name + ".DisplayFrame", 1);
+        host.setAttr(name + ".EnableCaching", cachingOn);
+        time = host.findPlug(name + ".InTime");
+        mesh = host.findPlug(name + ".Mesh");
+        clearIn = host.findPlug(name + ".ClearCacheIn");
+        clear = host.findPlug(name + ".ClearCache");
+    }
+    ~Node() { scene->host->deleteNode(name); }
+
+    // Shows scene time t and evaluates the mesh; false when the node could not.
+    bool show(int t) {
+        time.setMTime(MTime(t, MTime::uiUnit()));
+        MStatus status;
+        QuietNode quiet;
+        benchmark::DoNotOptimize(mesh.asMObject(MDGContext::fsNormal, &status));
+        return static_cast<bool>(status);
+    }
+    void clearCache() {
+        clearToggle = !clearToggle;
+        clearIn.setBool(clearToggle);
+        clear.asBool();
+    }
+};
+
+const char* label(int64_t triangles) {
+    return triangles == 1000 ? "small" : "large";
+}
+
+// A frame read from its file: caching off, two frames shown in turn.
+void BM_MeshEvaluationFromFile(benchmark::State& state) {
+    Node node(label(state.range(0)), 2, false);
+    int t = 1;
+    for (auto _ : state) {
+        if (!node.show(t)) state.SkipWithError("evaluation failed");
+        t = 3 - t;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MeshEvaluationFromFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same two frames served from the cache.
+void BM_MeshEvaluationFromCache(benchmark::State& state) {
+    Node node(label(state.range(0)), 2, true);
+    node.show(1);
+    node.show(2);
+    int t = 1;
+    for (auto _ : state) {
+        if (!node.show(t)) state.SkipWithError("evaluation failed");
+        t = 3 - t;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MeshEvaluationFromCache)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Reading and caching frame n when frames 1..n-1 are cached already: the read plus the copy of
+// every frame cached so far.
+void BM_CachingTheNthFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Node node("small", kSequenceFrames, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        node.clearCache();
+        for (int t = 1; t < n; ++t) node.show(t);
+        state.ResumeTiming();
+        if (!node.show(n)) state.SkipWithError("evaluation failed");
+    }
+}
+BENCHMARK(BM_CachingTheNthFrame)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(32)
+    ->Arg(64)
+    ->Arg(128)
+    ->Unit(benchmark::kMicrosecond);
+
+// A whole sequence of n frames cached frame after frame, from an empty cache.
+void BM_CachingAWholeSequence(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Node node("small", kSequenceFrames, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        node.clearCache();
+        state.ResumeTiming();
+        for (int t = 1; t <= n; ++t)
+            if (!node.show(t)) state.SkipWithError("evaluation failed");
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CachingAWholeSequence)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Scene shared;
+    if (!shared.folder.ok() || !shared.writeSequence("small", 1000, kSequenceFrames) ||
+        !shared.writeSequence("large", 10000, 2)) {
+        std::fprintf(stderr, "QuorlinLoader_bench: cannot write the sequences\n");
+        return 1;
+    }
+    shared.host = std::make_unique<quorlin::Host>(shared.results);
+    if (!shared.host->loadPlugin(QUORLIN_PLUGIN_PATH)) return 1;
+    scene = &shared;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    scene = nullptr;
+    return 0;
+}
