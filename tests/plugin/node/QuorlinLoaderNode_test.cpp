@@ -2,6 +2,7 @@
 #include <maya/MDataBlock.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnPlugin.h>
+#include <maya/MFnPluginData.h>
 #include <maya/MPlug.h>
 #include <maya/MTime.h>
 #include <mayaapi/MessageLog.h>
@@ -18,6 +19,7 @@
 #include "QuorlinMeshData.h"
 #include "zeb_QuorlinCacheData.h"
 #include "zeb_QuorlinLoader.h"
+#include "zeb_cacheDataSet.h"
 
 namespace {
 
@@ -189,4 +191,33 @@ TEST_F(QuorlinNode, NullCacheValueIsReplacedByAnEmptyCache) {
     EXPECT_FALSE(cache.data().isNull());
     ASSERT_NE(cache.asPluginData(), nullptr);
     EXPECT_STREQ(cache.asPluginData()->name().asChar(), "QuorlinCache");
+}
+
+TEST_F(QuorlinNode, MeshThatCannotBeBuiltIsReportedAndGetsNoUVs) {
+    // A cached record whose triangle names a vertex it does not have: the mesh calls refuse it,
+    // each says so on its line, and no UV call reads a set name that is not there.
+    QuorlinMeshData bad;
+    bad.vertexCount = 3;
+    bad.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    bad.texCoords = {0, 0, 1, 0, 0, 1};
+    bad.triangleIndices = {0, 1, 7};
+    MFnPluginData dataFn;
+    MObject cacheObj = dataFn.create(zeb_QuorlinCacheData::id);
+    static_cast<zeb_QuorlinCacheData*>(dataFn.data())->getCache()->add(zeb_cacheDataSet(bad, 1));
+    ASSERT_TRUE(block.outputValue(zeb_QuorlinLoader::O_attributeObjCache).set(cacheObj));
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeEnableCaching).setBool(true));
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeDataStart).setInt(1));
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeDataEnd).setInt(1));
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeTimeStart).setInt(1));
+
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(node->compute(plug(zeb_QuorlinLoader::O_attributeMesh), block), MStatus::kSuccess);
+    const std::string invalid = MStatus(MStatus::kInvalidParameter).errorString().asChar();
+    const std::string failure = MStatus(MStatus::kFailure).errorString().asChar();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "6\n3\n"
+              "Error Creating newGeoMesh" +
+                  invalid + "\n" + "Error getNumUvsets" + invalid + "\n" + "Error set Uvs" +
+                  invalid + "\n" + "Error set Uvs" + failure + "\n");
+    EXPECT_TRUE(mayaapi::MessageLog::lines().empty());
 }
