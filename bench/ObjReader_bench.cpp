@@ -17,6 +17,7 @@
 #include "MeshGenerator.h"
 #include "ObjIO.h"
 #include "ObjReader.h"
+#include "TemporaryFolder.h"
 
 namespace {
 
@@ -25,33 +26,6 @@ struct MeshFile {
     std::string path;
     uint64_t bytes;
     uint64_t triangles;
-};
-
-// A folder of our own under the system's temporary folder, removed with its content.
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        std::error_code error;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(error) / "quorlin-bench-XXXXXX").string();
-        if (error) return;
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data()) != nullptr) folder = name.data();
-    }
-    ~TemporaryFolder() {
-        if (folder.empty()) return;
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    bool ok() const { return !folder.empty(); }
-    std::string file(const std::string& name) const { return folder + "/" + name; }
-
-  private:
-    std::string folder;
 };
 
 void setThroughput(benchmark::State& state, const MeshFile& mesh) {
@@ -99,7 +73,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-    TemporaryFolder folder;
+    TemporaryFolder folder("quorlin-bench");
     if (!folder.ok()) {
         std::cerr << "ObjReader_bench: cannot create a temporary folder\n";
         return 1;

@@ -21,37 +21,11 @@
 
 #include "Host.h"
 #include "MeshGenerator.h"
+#include "TemporaryFolder.h"
 
 namespace {
 
 constexpr int kSequenceFrames = 128;
-
-// A folder of our own under the system's temporary folder, removed with its content.
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        std::error_code error;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(error) / "quorlin-node-bench-XXXXXX").string();
-        if (error) return;
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data()) != nullptr) folder = name.data();
-    }
-    ~TemporaryFolder() {
-        if (folder.empty()) return;
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    bool ok() const { return !folder.empty() && folder.find('#') == std::string::npos; }
-    std::string file(const std::string& name) const { return folder + "/" + name; }
-
-  private:
-    std::string folder;
-};
 
 // Takes what the node prints and drops it, after the formatting has been done.
 class DiscardBuffer : public std::streambuf {
@@ -76,7 +50,11 @@ class QuietNode {
 
 // The host, its plug-in and the generated sequences, shared by every benchmark.
 struct Scene {
-    TemporaryFolder folder;
+    // '#' marks the frame number in file names, so the folder's own name must not hold one.
+    TemporaryFolder folder{"quorlin-node-bench"};
+    bool folderUsable() const {
+        return folder.ok() && folder.path().find('#') == std::string::npos;
+    }
     std::ostream results{nullptr};
     std::unique_ptr<quorlin::Host> host;
     int nodes = 0;
@@ -205,7 +183,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Scene shared;
-    if (!shared.folder.ok() || !shared.writeSequence("small", 1000, kSequenceFrames) ||
+    if (!shared.folderUsable() || !shared.writeSequence("small", 1000, kSequenceFrames) ||
         !shared.writeSequence("large", 10000, 2)) {
         std::fprintf(stderr, "QuorlinLoader_bench: cannot write the sequences\n");
         return 1;

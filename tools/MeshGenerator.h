@@ -59,7 +59,7 @@ struct ObjMesh {
 // Largest accepted targetTriangles: keeps a mistyped size from exhausting memory.
 constexpr uint64_t kMaxTriangles = 50000000;
 
-// Builds the mesh the spec asks for. A targetTriangles above kMaxTriangles is taken as that.
+// Builds the mesh that `spec` describes. A targetTriangles above kMaxTriangles is taken as that.
 ObjMesh generateMesh(const MeshSpec& spec);
 
 // Writes the mesh as OBJ text; `comment`, when not empty, becomes the first line (after "# ").
