@@ -1,6 +1,8 @@
 #include "ObjFileLoad.h"
 
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 #include "ObjReader.h"
 
@@ -19,10 +21,19 @@ bool fileHoldsWord(const std::string& path) {
 bool loadRecord(const std::string& path, QuorlinMeshData& record) {
     // The word test spares the reader an empty or blank file; the reader opens the file again.
     if (!fileHoldsWord(path)) return false;
-    ObjReader obj;
-    return obj.getMeshData(path.c_str(), record.vertexCount, record.triangleIndices,
-                           record.positions, record.normals, record.tangents, record.binormals,
-                           record.texCoords) != 0;
+    // A file too large for the memory left (a 32-bit host runs out long before a 64-bit one) is
+    // a file that cannot be read, not a reason to take the host down. The reader fills the record
+    // only once it has finished, so a read cut short leaves it as it was.
+    try {
+        ObjReader obj;
+        return obj.getMeshData(path.c_str(), record.vertexCount, record.triangleIndices,
+                               record.positions, record.normals, record.tangents,
+                               record.binormals, record.texCoords) != 0;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
 }
 
 }  // namespace ObjFileLoad

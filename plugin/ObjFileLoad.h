@@ -14,7 +14,8 @@ bool fileHoldsWord(const std::string& path);
 
 // Reads one OBJ file into `record` (which should be empty) through the OBJ reader, once the file
 // has passed fileHoldsWord. False, with the record unchanged, when the file holds no word or the
-// reader fails on it. The reader's tangents and binormals go to the members of those names.
+// reader fails on it, and also when memory runs out during the read. The reader's tangents and
+// binormals go to the members of those names.
 bool loadRecord(const std::string& path, QuorlinMeshData& record);
 
 }  // namespace ObjFileLoad
