@@ -37,6 +37,7 @@ std::string joinPieces(const std::vector<std::string>& pieces, const std::string
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (i > 0) name += frameText;
         name += pieces[i];
+        if (name.size() > kMaxFileNameLength) break;
     }
     return name;
 }

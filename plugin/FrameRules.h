@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,12 @@ constexpr int32_t kNoFrame = -1;
 // anywhere near this long, so a longer text could only name a file that cannot exist, while
 // building it could exhaust memory.
 constexpr int32_t kMaxFrameTextLength = 4096;
+
+// Longest file name that joinPieces builds in full. The frame text stands between every two
+// pieces, so a long name with many separators and a long padding would otherwise multiply into
+// gigabytes. This is far beyond the longest path any system opens, so a name cut short here names
+// no file either, and the outcome (the file is not found) stays the same.
+constexpr size_t kMaxFileNameLength = 65536;
 
 // The scene time, in the user-interface unit, truncated toward zero to a whole number: 10.7 gives
 // 10 and -0.5 gives 0. False, with `t` untouched, for a time that is not a finite number or whose
@@ -37,7 +44,7 @@ std::string frameText(int32_t frame, bool leadingZeros, int32_t paddingSize);
 
 // The file name made from the pieces of the sequence name, cut at its padding character: the
 // pieces in order, with `frameText` between each two. One piece is the name of every frame; no
-// piece gives the empty name.
+// piece gives the empty name. A name that grows past kMaxFileNameLength is cut short soon after it.
 std::string joinPieces(const std::vector<std::string>& pieces, const std::string& frameText);
 
 }  // namespace FrameRules

@@ -215,3 +215,17 @@ TEST(FileNamePieces, FrameTextStandsBetweenEveryTwoPieces) {
         EXPECT_EQ(FrameRules::joinPieces(c.pieces, c.frame), c.name);
     }
 }
+
+TEST(FileNamePieces, ManyPiecesWithALongFrameTextStayBounded) {
+    // A name of many separators with the longest padding: in full it would be 20,000 copies of
+    // the frame text (80 MB, and far more for longer names), enough to exhaust a 32-bit host.
+    const std::vector<std::string> pieces(20001, "a");
+    const std::string text = FrameRules::frameText(7, true, FrameRules::kMaxFrameTextLength);
+    const std::string name = FrameRules::joinPieces(pieces, text);
+    EXPECT_GT(name.size(), FrameRules::kMaxFileNameLength);
+    EXPECT_LE(name.size(), FrameRules::kMaxFileNameLength + text.size() + 1);
+    EXPECT_EQ(name.compare(0, 1 + text.size() + 1, "a" + text + "a"), 0);
+    // Names below the bound are built in full.
+    const std::vector<std::string> few(3, "walk");
+    EXPECT_EQ(FrameRules::joinPieces(few, text), "walk" + text + "walk" + text + "walk");
+}
