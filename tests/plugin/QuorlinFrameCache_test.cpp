@@ -14,27 +14,10 @@ namespace {
 constexpr int32_t kMinFrame = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMaxFrame = std::numeric_limits<int32_t>::max();
 
-// A cache holding the given frames, added in order, each with the record makeRecord(frame).
-QuorlinFrameCache cacheOf(const std::vector<int32_t>& frames) {
-    QuorlinFrameCache cache;
-    for (int32_t f : frames) cache.add(zeb_cacheDataSet(makeRecord(f), f));
-    return cache;
-}
-
 std::vector<int32_t> storedFrames(const QuorlinFrameCache& cache) {
     std::vector<int32_t> frames;
     for (const zeb_cacheDataSet& set : cache.getDataSets()) frames.push_back(set.getFrame());
     return frames;
-}
-
-// Everything observable about a cache, for "changes nothing" checks.
-void expectSameCache(const QuorlinFrameCache& a, const QuorlinFrameCache& b) {
-    EXPECT_EQ(storedFrames(a), storedFrames(b));
-    EXPECT_EQ(a.getFrameIndex(), b.getFrameIndex());
-    EXPECT_EQ(a.getLimit(), b.getLimit());
-    ASSERT_EQ(a.getDataSets().size(), b.getDataSets().size());
-    for (size_t i = 0; i < a.getDataSets().size(); ++i)
-        EXPECT_SAME_RECORD(*a.getDataSets()[i].getData(), *b.getDataSets()[i].getData());
 }
 
 }  // namespace

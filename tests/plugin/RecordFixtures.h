@@ -1,8 +1,14 @@
 #pragma once
 
-#include <cstdint>
+#include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "QuorlinFrameCache.h"
 #include "QuorlinMeshData.h"
+#include "zeb_cacheDataSet.h"
 
 // A one-triangle record whose every array holds different values derived from `seed`, so that a
 // swapped, shared or stale member shows up as a mismatch.
@@ -30,3 +36,23 @@ inline QuorlinMeshData makeRecord(int32_t seed) {
         EXPECT_EQ((a).tangents, (b).tangents);               \
         EXPECT_EQ((a).texCoords, (b).texCoords);             \
     } while (0)
+
+// A cache holding the given frames, added in order, each with the record makeRecord(frame).
+inline QuorlinFrameCache cacheOf(const std::vector<int32_t>& frames) {
+    QuorlinFrameCache cache;
+    for (int32_t f : frames) cache.add(zeb_cacheDataSet(makeRecord(f), f));
+    return cache;
+}
+
+// Everything observable about a cache, for "changes nothing" checks.
+inline void expectSameCache(const QuorlinFrameCache& a, const QuorlinFrameCache& b) {
+    std::vector<int32_t> framesA, framesB;
+    for (const zeb_cacheDataSet& set : a.getDataSets()) framesA.push_back(set.getFrame());
+    for (const zeb_cacheDataSet& set : b.getDataSets()) framesB.push_back(set.getFrame());
+    EXPECT_EQ(framesA, framesB);
+    EXPECT_EQ(a.getFrameIndex(), b.getFrameIndex());
+    EXPECT_EQ(a.getLimit(), b.getLimit());
+    ASSERT_EQ(a.getDataSets().size(), b.getDataSets().size());
+    for (size_t i = 0; i < a.getDataSets().size(); ++i)
+        EXPECT_SAME_RECORD(*a.getDataSets()[i].getData(), *b.getDataSets()[i].getData());
+}

@@ -15,27 +15,11 @@
 
 namespace {
 
-QuorlinFrameCache cacheOf(const std::vector<int32_t>& frames) {
-    QuorlinFrameCache cache;
-    for (int32_t f : frames) cache.add(zeb_cacheDataSet(makeRecord(f), f));
-    return cache;
-}
-
 std::vector<int32_t> storedFrames(const zeb_QuorlinCacheData& data) {
     std::vector<int32_t> frames;
     for (const zeb_cacheDataSet& set : data.getCache()->getDataSets())
         frames.push_back(set.getFrame());
     return frames;
-}
-
-void expectSameCache(const QuorlinFrameCache& a, const QuorlinFrameCache& b) {
-    EXPECT_EQ(a.getFrameIndex(), b.getFrameIndex());
-    EXPECT_EQ(a.getLimit(), b.getLimit());
-    ASSERT_EQ(a.getDataSets().size(), b.getDataSets().size());
-    for (size_t i = 0; i < a.getDataSets().size(); ++i) {
-        EXPECT_EQ(a.getDataSets()[i].getFrame(), b.getDataSets()[i].getFrame());
-        EXPECT_SAME_RECORD(*a.getDataSets()[i].getData(), *b.getDataSets()[i].getData());
-    }
 }
 
 std::unique_ptr<zeb_QuorlinCacheData> holding(const std::vector<int32_t>& frames) {
