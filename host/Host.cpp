@@ -129,7 +129,9 @@ Host::Host(std::ostream& out) : out_(out) {
 
 Host::~Host() {
     mayaapi::Scene::deleteAllNodes();
-    while (!plugins_.empty()) unload(plugins_.size() - 1, true);
+    // A plug-in that cannot be unloaded stays loaded; the host must still end.
+    while (!plugins_.empty() && unload(plugins_.size() - 1, true)) {
+    }
     mayaapi::setCommandEngine(nullptr);
 }
 

@@ -18,6 +18,8 @@
 
 #include <cstddef>
 #include <iostream>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -241,7 +243,6 @@ void zeb_QuorlinLoader::postConstructor() {
 }
 
 MStatus zeb_QuorlinLoader::compute(const MPlug& plug, MDataBlock& data) {
-    MStatus stat = MStatus::kSuccess;
     if (plug != O_attributeMesh && plug != O_attributeClearCache) {
         MGlobal::displayError("Fuckin Not the Right Mesh Error");
         return MStatus::kUnknownParameter;
@@ -253,6 +254,20 @@ MStatus zeb_QuorlinLoader::compute(const MPlug& plug, MDataBlock& data) {
         return MStatus::kSuccess;
     }
 
+    // Running out of memory (a long sequence cached on a 32-bit host, a huge frame) must not
+    // take the host down: the evaluation fails and the previous mesh stays.
+    try {
+        return computeMesh(plug, data);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    MGlobal::displayError("Not enough memory for the Quorlin mesh");
+    data.setClean(plug);
+    return MStatus::kFailure;
+}
+
+MStatus zeb_QuorlinLoader::computeMesh(const MPlug& plug, MDataBlock& data) {
+    MStatus stat = MStatus::kSuccess;
     const bool caching = data.inputValue(I_attributeEnableCaching).asBool();
     const QuorlinMeshData geom = fetchFrameMesh(data, caching, &stat);
     report(stat, "Error checking Cache");
@@ -375,8 +390,15 @@ QuorlinMeshData zeb_QuorlinLoader::fetchFrameMesh(MDataBlock& data, bool caching
         MObject newCacheObj = dataFn.create(zeb_QuorlinCacheData::id);
         zeb_QuorlinCacheData* newCacheData = asCacheData(dataFn.data());
         if (newCacheData != nullptr) {
-            newCacheData->setCache(QuorlinFrameCache(*cacheData->getCache()));
-            newCacheData->getCache()->add(zeb_cacheDataSet(geom, frame));
+            try {
+                newCacheData->setCache(QuorlinFrameCache(*cacheData->getCache()));
+                newCacheData->getCache()->add(zeb_cacheDataSet(geom, frame));
+            } catch (const std::bad_alloc&) {
+                // No room for one more copy of the frames: the frame is still shown, and the
+                // cache on the attribute stays as it was.
+                MGlobal::displayWarning("Not enough memory to cache the frame");
+                return ret_val;
+            }
             MDataHandle cacheOutHandle = data.outputValue(O_attributeObjCache);
             cacheOutHandle.set(newCacheObj);
             cacheOutHandle.setClean();

@@ -30,6 +30,9 @@ class zeb_QuorlinLoader : public MPxNode {
     // kUnknownParameter for any other plug, and for a Mesh whose frame could not be fetched; the
     // previous mesh then stays. Mesh and UV call failures only print their report line.
     MStatus compute(const MPlug& plug, MDataBlock& data) override;
+    // The Mesh evaluation proper; compute runs it and turns running out of memory into a failed
+    // evaluation (kFailure, the previous mesh kept) instead of an exception into the host.
+    MStatus computeMesh(const MPlug& plug, MDataBlock& data);
 
     // A new node, owned by the caller (the graph, which destroys it through the destructor).
     static void* creator();

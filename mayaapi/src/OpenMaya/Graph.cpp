@@ -49,14 +49,23 @@ MStatus NodeImpl::update(int index) {
     // A value that its own computation asks for again is read as it stands.
     if (computing[index]) return MS::kSuccess;
     std::shared_ptr<NodeImpl> keep = shared_from_this();
-    computing[index] = 1;
-    ++busy;
+    // Marks the computation for its whole extent, also when compute throws, so that an
+    // exception out of a plug-in cannot leave the node busy for good.
+    struct Computing {
+        NodeImpl& node;
+        int index;
+        Computing(NodeImpl& n, int i) : node(n), index(i) {
+            node.computing[index] = 1;
+            ++node.busy;
+        }
+        ~Computing() {
+            --node.busy;
+            node.computing[index] = 0;
+        }
+    } computingNow(*this, index);
     MPlug request = plug(index);
     MDataBlock block(keep);
-    MStatus status = px->compute(request, block);
-    --busy;
-    computing[index] = 0;
-    return status;
+    return px->compute(request, block);
 }
 
 void NodeImpl::markDirtyFrom(int index) {
