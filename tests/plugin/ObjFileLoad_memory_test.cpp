@@ -1,47 +1,15 @@
 // Loading a frame file when memory runs out part-way: the load fails like an unreadable file,
-// the record stays as it was, and nothing escapes to the host. Memory is cut by a replacement of
-// the global operator new that refuses to hand out more than a budget, so that every allocation
-// of a read gets cut short at one budget or another. (valgrind brings its own operator new, so
-// the leak check leaves this program to the sanitizers.)
+// the record stays as it was, and nothing escapes to the host. Memory is cut by a budget of
+// bytes, so that every allocation of a read gets cut short at one budget or another.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstddef>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <string>
 
+#include "LimitedNew.h"
 #include "ObjFileLoad.h"
-
-namespace {
-
-// Bytes that operator new may still hand out; negative for no limit.
-std::atomic<long long> budget{-1};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    long long left = budget.load();
-    while (left >= 0) {
-        if (static_cast<unsigned long long>(size) > static_cast<unsigned long long>(left))
-            throw std::bad_alloc();
-        if (budget.compare_exchange_weak(left, left - static_cast<long long>(size))) break;
-    }
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The replacement new above takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -75,9 +43,9 @@ TEST(ObjFileLoadMemory, RunningOutOfMemoryFailsTheLoadAndKeepsTheRecord) {
         SCOPED_TRACE("budget " + std::to_string(limit));
         QuorlinMeshData record;
         testing::internal::CaptureStderr();  // the reader's "." for vectors without direction
-        budget = limit;
+        limitednew::budget = limit;
         const bool loaded = ObjFileLoad::loadRecord(path, record);
-        budget = -1;
+        limitednew::budget = -1;
         testing::internal::GetCapturedStderr();
         if (loaded) {
             EXPECT_EQ(record.triangleIndices, full.triangleIndices);

@@ -1,50 +1,24 @@
 // The node when memory runs out during an evaluation: it fails or shows the frame uncached, the
-// previous mesh or cache stays, and nothing escapes into the host. Memory is cut by a replacement
-// of the global operator new that, while armed, refuses every single allocation above a size, so
-// that the large arrays of one step fail while the small bookkeeping of the graph goes through.
+// previous mesh or cache stays, and nothing escapes into the host. Memory is cut by refusing, while
+// armed, every single allocation above a size, so that the large arrays of one step fail while
+// the small bookkeeping of the graph goes through.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstddef>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "../LimitedNew.h"
 #include "SceneFixture.h"
-
-namespace {
-
-// Largest allocation operator new hands out; 0 for no limit.
-std::atomic<std::size_t> largestAllowed{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    const std::size_t limit = largestAllowed.load();
-    if (limit != 0 && size > limit) throw std::bad_alloc();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The replacement new above takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
 // Refuses allocations above `bytes` for as long as it lives.
 class MemoryLimit {
   public:
-    explicit MemoryLimit(std::size_t bytes) { largestAllowed = bytes; }
-    ~MemoryLimit() { largestAllowed = 0; }
+    explicit MemoryLimit(std::size_t bytes) { limitednew::largestAllowed = bytes; }
+    ~MemoryLimit() { limitednew::largestAllowed = 0; }
     MemoryLimit(const MemoryLimit&) = delete;
     MemoryLimit& operator=(const MemoryLimit&) = delete;
 };
