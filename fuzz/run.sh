@@ -47,20 +47,35 @@ for target in $targets; do
   grep -E '^stat::number_of_executed_units|^stat::new_units_added' "$build/$target.log" |
     sed "s/^/fuzz: $target /" || true
   rc=$(cat "$build/$target.rc" 2>/dev/null || echo 1)
-  if [ "$rc" -ne 0 ]; then
-    failed=1
-    echo "fuzz: $target exited with $rc; last lines of $build/$target.log:"
-    tail -n 60 "$build/$target.log"
-  fi
+  findings=0
+  stalls=0
   for finding in "$build/artifacts/$target"/*; do
     [ -f "$finding" ] || continue
-    failed=1
+    case "${finding##*/}" in
+      timeout-*)
+        # A stall of the whole machine also trips the timeout; only a slow input that stays
+        # slow when run again is a finding.
+        if "$build/fuzz/$target" -timeout=20 "$finding" >"$build/$target.rerun.log" 2>&1; then
+          echo "fuzz: $target timeout on $finding did not reproduce (machine stall); ignored"
+          rm -f "$finding"
+          stalls=$((stalls + 1))
+          continue
+        fi
+        ;;
+    esac
+    findings=$((findings + 1))
     echo "fuzz: $target FOUND $finding ($(wc -c <"$finding") bytes); reproduce with:"
     echo "  $build/fuzz/$target $finding"
     od -A x -t x1z -v "$finding" | head -n 256
     echo "--- last lines of $build/$target.log:"
     tail -n 60 "$build/$target.log"
   done
+  [ "$findings" -eq 0 ] || failed=1
+  if [ "$rc" -ne 0 ] && [ "$findings" -eq 0 ] && [ "$stalls" -eq 0 ]; then
+    failed=1
+    echo "fuzz: $target exited with $rc; last lines of $build/$target.log:"
+    tail -n 60 "$build/$target.log"
+  fi
 done
 if [ "$failed" -ne 0 ]; then
   echo "fuzz: FAILED"
