@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -22,14 +23,16 @@ void normalizeFloat3(float* xyz) {
         noDirection(xyz);
         return;
     }
-    float length = std::sqrt((xyz[0] * xyz[0] + xyz[1] * xyz[1]) + xyz[2] * xyz[2]);
+    const float squared = (xyz[0] * xyz[0] + xyz[1] * xyz[1]) + xyz[2] * xyz[2];
+    float length = std::sqrt(squared);
     if (length == 0.0f) {
         noDirection(xyz);
         return;
     }
-    if (!std::isfinite(length)) {
-        // The squares overflowed although the vector is finite: bring its largest component
-        // to 1 first, or 1 / length would be 0 and the vector would vanish.
+    if (!std::isfinite(length) || squared < std::numeric_limits<float>::min()) {
+        // The squares overflowed although the vector is finite, or fell below the normal
+        // floats and kept only a few bits: bring the largest component to 1 first, or
+        // 1 / length would be 0, or far from the true inverse.
         const float largest =
             std::fmax(std::fabs(xyz[0]), std::fmax(std::fabs(xyz[1]), std::fabs(xyz[2])));
         xyz[0] /= largest;

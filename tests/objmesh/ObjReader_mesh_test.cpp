@@ -132,6 +132,14 @@ TEST(ObjReaderMesh, FullCornersKeepTheFilesNormalsAndTexCoords) {
     EXPECT_EQ(mesh.stderrText, "");
 }
 
+TEST(ObjReaderMesh, AVeryShortFileNormalIsStillRenormalized) {
+    const Mesh mesh = read(fixture("tiny_normal.obj"));
+    ASSERT_NO_FATAL_FAILURE(expectWellFormed(mesh, 2));
+    ASSERT_EQ(mesh.vertexCount, 4);
+    for (size_t v = 0; v < 4; ++v) expectVec3(mesh.normals, v, {0.0f, 0.6f, 0.8f}, 1e-6f);
+    EXPECT_EQ(mesh.stderrText, "");
+}
+
 TEST(ObjReaderMesh, TexCoordsAcrossTheWrapGetASeamCopy) {
     const Mesh mesh = read(fixture("wrap_seam.obj"));
     ASSERT_NO_FATAL_FAILURE(expectWellFormed(mesh, 1));

@@ -28,6 +28,9 @@ TEST(NormalizeFloat3, ScalesToUnitLengthOrReportsNoDirection) {
         {"negative zero", {-0.0f, 0, -0.0f}, {0, 0, 1}, "."},
         // The squares vanish in single precision: the length is exactly zero.
         {"length underflows", {1e-30f, -1e-30f, 1e-30f}, {0, 0, 1}, "."},
+        // The squares are below the smallest normal float and keep only a few bits: the
+        // direction is still there.
+        {"square of the length is subnormal", {3e-23f, -4e-23f, 0}, {0.6f, -0.8f, 0}, ""},
         // The squares overflow, the direction does not.
         {"length overflows", {3e20f, -4e20f, 0}, {0.6f, -0.8f, 0}, ""},
         {"near the float limit",
