@@ -1,25 +1,6 @@
 // quorlin-host: loads plug-ins built against the API stand-in and runs commands in the package's
-// command language, the way the package would.
-//
-// Usage: quorlin-host [-e | --stop-on-error] [-c COMMANDS]... [SCRIPT]...
-//   SCRIPT          a script file, run command by command
-//   -c COMMANDS     command text given on the command line, e.g. -c 'loadPlugin "./p.so"'
-//   -e, --stop-on-error
-//                   stop at the first command that fails
-//   -h, --help      this text
-// The -c texts and the scripts run in the order given. Commands (one per line or separated by ";",
-// "//" starts a comment; texts in double quotes):
-//   loadPlugin PATH                      unloadPlugin [-force] NAME
-//   createNode TYPE [-n NAME]            delete NODE
-//   setAttr NODE.ATTR VALUE              setAttr NODE.ATTR -type "string" "TEXT"
-//   getAttr NODE.ATTR                    connectAttr time1.outTime NODE.ATTR
-//   currentTime TIME | -query            currentUnit -time film|pal|ntsc|sec | -query -time
-//   source FILE
-// Results are printed as "// Result: ... //" on standard output, errors and warnings as
-// "// Error: ... //" and "// Warning: ... //" on standard error. A failing command is reported and
-// the run goes on, unless -e is given.
-// Exit status: 0 when the run ended; 1 when it stopped at a failed command (-e) or a script file
-// could not be read; 2 for a usage error.
+// command language, the way the package would. `quorlin-host --help` lists the options, the
+// commands and the exit status.
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -31,10 +12,52 @@
 
 namespace {
 
+const char kUsage[] =
+    "Usage: quorlin-host [-e | --stop-on-error] [-c COMMANDS]... [SCRIPT]...\n"
+    "Runs plug-in commands from the command line (-c) and script files, in order.\n";
+
+const char kHelp[] =
+    "\n"
+    "Options:\n"
+    "  -c COMMANDS          command text given on the command line,\n"
+    "                       e.g. -c 'loadPlugin \"./p.so\"; createNode zebQuorlin'\n"
+    "  -e, --stop-on-error  stop at the first command that fails\n"
+    "  -h, --help           this text\n"
+    "  SCRIPT               a script file, run command by command\n"
+    "\n"
+    "Commands (one per line or separated by \";\"; \"//\" starts a comment; texts in double\n"
+    "quotes):\n"
+    "  loadPlugin PATH                      load a plug-in library\n"
+    "  unloadPlugin [-force] NAME           unload it; -force deletes its nodes first\n"
+    "  createNode TYPE [-n NAME]            create a node\n"
+    "  delete NODE                          delete a node\n"
+    "  setAttr NODE.ATTR VALUE              set a number, a boolean or a time\n"
+    "  setAttr NODE.ATTR -type \"string\" \"TEXT\"\n"
+    "                                       set a text\n"
+    "  getAttr NODE.ATTR                    print a value, computed first when needed\n"
+    "  connectAttr time1.outTime NODE.ATTR  make a time input follow the scene time\n"
+    "  currentTime TIME | -query            set or print the scene time\n"
+    "  currentUnit -time film|pal|ntsc|sec | -query -time\n"
+    "                                       set or print the time unit\n"
+    "  source FILE                          run a script file\n"
+    "  file -rename PATH                    set the scene's file name\n"
+    "  file -save                           save the scene to it\n"
+    "  file [-f|-force] -open PATH          open a saved scene\n"
+    "A relative path given to loadPlugin or source is looked for beside the running script, then\n"
+    "in the working directory. Attribute values are handed to the node as they stand: a plug-in\n"
+    "opens a relative file name from the working directory.\n"
+    "\n"
+    "Results are printed as \"// Result: ... //\" on standard output, errors and warnings as\n"
+    "\"// Error: ... //\" and \"// Warning: ... //\" on standard error. A failing command is\n"
+    "reported and the run goes on, unless -e is given.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the run ended (commands that failed were reported)\n"
+    "  1  the run stopped at a failed command (-e), or a script file could not be read\n"
+    "  2  usage error\n";
+
 void usage(FILE* to) {
-    std::fprintf(to,
-                 "Usage: quorlin-host [-e | --stop-on-error] [-c COMMANDS]... [SCRIPT]...\n"
-                 "Runs plug-in commands from the command line (-c) and script files, in order.\n");
+    std::fputs(kUsage, to);
 }
 
 }  // namespace
@@ -48,10 +71,12 @@ int main(int argc, char** argv) {
         if (arg == "-e" || arg == "--stop-on-error") {
             stop = true;
         } else if (arg == "-h" || arg == "--help") {
-            usage(stdout);
+            std::fputs(kUsage, stdout);
+            std::fputs(kHelp, stdout);
             return 0;
         } else if (arg == "-c") {
             if (i + 1 >= argc) {
+                std::fprintf(stderr, "quorlin-host: -c needs the command text to run\n");
                 usage(stderr);
                 return 2;
             }

@@ -199,7 +199,8 @@ TEST_F(ScriptTest, TheProgramRunsScriptsAndStopsWhenAsked) {
         {"'" + dir + "/absent.mel'", 1, "", "Cannot find file"},
         {"", 2, "", "Usage: quorlin-host"},
         {"--frobnicate", 2, "", "unknown option --frobnicate"},
-        {"-c", 2, "", "Usage: quorlin-host"},
+        {"-c", 2, "", "quorlin-host: -c needs the command text to run\nUsage: quorlin-host"},
+        {"-c 'currentTime 3' -c", 2, "", "-c needs the command text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -212,4 +213,36 @@ TEST_F(ScriptTest, TheProgramRunsScriptsAndStopsWhenAsked) {
             EXPECT_EQ(out.find("// Result: 9 //"), std::string::npos);
         }
     }
+}
+
+TEST_F(ScriptTest, TheProgramsHelpListsCommandsOptionsAndExitStatus) {
+    EXPECT_EQ(run("--help"), 0);
+    EXPECT_EQ(run("-h"), 0);
+    const std::string out = read(dir + "/out.txt");
+    EXPECT_EQ(read(dir + "/err.txt"), "");
+    const char* const mentions[] = {
+        "Usage: quorlin-host",
+        "-c COMMANDS",
+        "-e, --stop-on-error",
+        "-h, --help",
+        "loadPlugin PATH",
+        "unloadPlugin [-force] NAME",
+        "createNode TYPE [-n NAME]",
+        "delete NODE",
+        "setAttr NODE.ATTR VALUE",
+        "setAttr NODE.ATTR -type \"string\" \"TEXT\"",
+        "getAttr NODE.ATTR",
+        "connectAttr time1.outTime NODE.ATTR",
+        "currentTime TIME | -query",
+        "currentUnit -time film|pal|ntsc|sec | -query -time",
+        "source FILE",
+        "file -rename PATH",
+        "file -save",
+        "file [-f|-force] -open PATH",
+        "Exit status:\n"
+        "  0  the run ended",
+        "\n  1  the run stopped at a failed command (-e), or a script file could not be read\n",
+        "\n  2  usage error\n",
+    };
+    for (const char* mention : mentions) EXPECT_NE(out.find(mention), std::string::npos) << mention;
 }
