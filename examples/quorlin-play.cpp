@@ -6,26 +6,34 @@
 //               the scene time)
 //   NODE        the node to play
 //   --passes N  how many times the played range is run through (default 2)
-//   --verbose   also show the node's own diagnostic lines
+//   --verbose   also show the node's own diagnostic lines, and name the file that each frame
+//               that could not be shown was to be read from
 // Each line gives the scene time, the sequence frame it shows, the mesh's vertex and triangle
-// counts, and whether the mesh came from the node's frame cache or from its file. With caching on,
+// counts, the centre of its bounding box (which shows the mesh moving from frame to frame), and
+// whether the mesh came from the node's frame cache or from its file. With caching on,
 // a frame came from the cache when its evaluation left the node's cache object in place: the
 // node replaces that object whenever it reads and caches a file.
 // Exit status: 0 when every frame was shown, 1 when the script or a frame failed, 2 for a usage
 // error.
 
 #include <maya/MDGContext.h>
+#include <maya/MFloatPointArray.h>
 #include <maya/MFnMesh.h>
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
 #include <maya/MStatus.h>
+#include <maya/MString.h>
+#include <maya/MStringArray.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "FrameRules.h"
 #include "Host.h"
@@ -53,6 +61,65 @@ bool readInt(quorlin::Host& host, const std::string& plug, int32_t& value) {
     if (!host.getAttr(plug, &text) || !parseInt(text, INT32_MIN, INT32_MAX, parsed)) return false;
     value = static_cast<int32_t>(parsed);
     return true;
+}
+
+// The node's file-naming attributes, read once: they do not change while the sequence plays.
+struct Naming {
+    std::string fileName, paddingChar;
+    int32_t leadingZeros = 0, paddingSize = 0;
+
+    bool read(quorlin::Host& host, const std::string& node) {
+        return host.getAttr(node + ".Filename", &fileName) &&
+               host.getAttr(node + ".PaddingChar", &paddingChar) &&
+               readInt(host, node + ".LeadingZeros", leadingZeros) &&
+               readInt(host, node + ".PaddingSize", paddingSize);
+    }
+
+    // The file the node reads for `frame`, by the node's own rules: the name cut at the first
+    // character of PaddingChar, the frame text between the pieces.
+    std::string fileFor(int32_t frame) const {
+        MStringArray cut;
+        MString(fileName.c_str()).split(paddingChar.empty() ? '\0' : paddingChar[0], cut);
+        std::vector<std::string> pieces;
+        for (unsigned int i = 0; i < cut.length(); ++i) pieces.push_back(cut[i].asChar());
+        return FrameRules::joinPieces(pieces,
+                                      FrameRules::frameText(frame, leadingZeros != 0, paddingSize));
+    }
+};
+
+// Why a frame could not be shown, naming the file it needed; a relative name is opened from the
+// working directory, so that is named too.
+std::string expectedFile(const Naming& naming, int32_t frame) {
+    if (frame < 0) return "no frame of the sequence at this time";
+    if (naming.fileName.empty()) return "Filename is empty";
+    const std::string file = naming.fileFor(frame);
+    if (file.empty()) return "the file name is empty";
+    std::string text = "expected file " + file;
+    std::error_code error;
+    if (file[0] != '/') {
+        const std::filesystem::path here = std::filesystem::current_path(error);
+        if (!error) text += " (relative to the working directory " + here.string() + ")";
+    }
+    if (!std::filesystem::exists(file, error)) text += ", which does not exist";
+    return text;
+}
+
+// The centre of the mesh's bounding box; (0, 0, 0) for a mesh without points.
+void boxCentre(const MFnMesh& mesh, float centre[3]) {
+    MFloatPointArray points;
+    mesh.getPoints(points);
+    centre[0] = centre[1] = centre[2] = 0.0f;
+    if (points.length() == 0) return;
+    float lo[3] = {points[0].x, points[0].y, points[0].z};
+    float hi[3] = {lo[0], lo[1], lo[2]};
+    for (unsigned int i = 1; i < points.length(); ++i) {
+        const float p[3] = {points[i].x, points[i].y, points[i].z};
+        for (int k = 0; k < 3; ++k) {
+            if (p[k] < lo[k]) lo[k] = p[k];
+            if (p[k] > hi[k]) hi[k] = p[k];
+        }
+    }
+    for (int k = 0; k < 3; ++k) centre[k] = lo[k] + (hi[k] - lo[k]) / 2.0f;
 }
 
 // Keeps the node's diagnostic lines off standard output while it lives.
@@ -130,6 +197,11 @@ int main(int argc, char** argv) {
                      node.c_str());
         return 1;
     }
+    Naming naming;
+    if (!naming.read(host, node)) {
+        std::fprintf(stderr, "quorlin-play: %s is not a zebQuorlin node\n", node.c_str());
+        return 1;
+    }
     MPlug mesh = host.findPlug(node + ".Mesh");
     MPlug cache = host.findPlug(node + ".Obj-Cache");
 
@@ -150,16 +222,28 @@ int main(int argc, char** argv) {
             const int32_t frame = FrameRules::mapFrame(time, start, stop, display);
             if (!status) {
                 ++failed;
-                std::printf("time %3lld  frame %3d  not shown (%s)\n", static_cast<long long>(t),
-                            frame, status.errorString().asChar());
+                std::printf("time %3lld  frame %3d  not shown %s", static_cast<long long>(t), frame,
+                            status.errorString().asChar());
+                if (verbose) std::printf("; %s", expectedFile(naming, frame).c_str());
+                std::printf("\n");
                 continue;
             }
             MFnMesh fn(meshData);
-            std::printf("time %3lld  frame %3d  vertices %4d  triangles %4d  %s\n",
-                        static_cast<long long>(t), frame, fn.numVertices(), fn.numPolygons(),
-                        fromCache ? "from cache" : "read from file");
+            float centre[3];
+            boxCentre(fn, centre);
+            std::printf(
+                "time %3lld  frame %3d  vertices %4d  triangles %4d  centre (%.3f, %.3f, %.3f)  "
+                "%s\n",
+                static_cast<long long>(t), frame, fn.numVertices(), fn.numPolygons(),
+                static_cast<double>(centre[0]), static_cast<double>(centre[1]),
+                static_cast<double>(centre[2]), fromCache ? "from cache" : "read from file");
         }
     }
     std::fflush(stdout);
+    if (failed != 0 && !verbose)
+        std::fprintf(stderr,
+                     "quorlin-play: %d of %lld frames not shown; --verbose names the file each "
+                     "one needed\n",
+                     failed, static_cast<long long>((last - first + 1) * passes));
     return failed == 0 ? 0 : 1;
 }

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../plugin/SequenceFiles.h"
+
+// The example player run as a user runs it: a scene script, a node, and what it prints.
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The player's own lines; with --verbose the node's diagnostic lines come in between.
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("pass ", 0) == 0 || line.rfind("time ", 0) == 0) out.push_back(line);
+    return out;
+}
+
+// The centre of the bounding box of the "v" lines of an OBJ file, as the player prints it.
+std::string boxCentreText(const std::string& objPath) {
+    std::istringstream in(readFile(objPath));
+    bool any = false;
+    float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("v ", 0) != 0) continue;
+        float p[3];
+        if (std::sscanf(line.c_str(), "v %f %f %f", &p[0], &p[1], &p[2]) != 3) continue;
+        for (int k = 0; k < 3; ++k) {
+            if (!any || p[k] < lo[k]) lo[k] = p[k];
+            if (!any || p[k] > hi[k]) hi[k] = p[k];
+        }
+        any = true;
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "centre (%.3f, %.3f, %.3f)",
+                  static_cast<double>(lo[0] + (hi[0] - lo[0]) / 2.0f),
+                  static_cast<double>(lo[1] + (hi[1] - lo[1]) / 2.0f),
+                  static_cast<double>(lo[2] + (hi[2] - lo[2]) / 2.0f));
+    return text;
+}
+
+class PlayTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(folder.ok()); }
+
+    // Runs the player from the working directory `cwd`; answers its exit status and keeps what
+    // it printed in out and err.
+    int play(const std::string& args, const std::string& cwd) {
+        const std::string command = "cd '" + cwd + "' && '" PLAY_PROGRAM "' " + args + " >'" +
+                                    (folder / "out.txt") + "' 2>'" + (folder / "err.txt") + "'";
+        const int status = std::system(command.c_str());
+        out = readFile(folder / "out.txt");
+        err = readFile(folder / "err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // A scene of one node, "walk", playing `Filename` (relative names as they stand) frames 1 and
+    // 2 at times 1 and 2, three-digit frame numbers after '_'.
+    std::string walkScene(const std::string& fileName) {
+        const std::string path = folder / "walk.mel";
+        writeText(path, "loadPlugin \"" QUORLIN_PLUGIN_PATH
+                        "\"\n"
+                        "createNode zebQuorlin -n walk\n"
+                        "setAttr walk.Filename -type \"string\" \"" +
+                            fileName +
+                            "\"\n"
+                            "setAttr walk.PaddingChar -type \"string\" \"_\"\n"
+                            "setAttr walk.LeadingZeros 1\n"
+                            "setAttr walk.PaddingSize 3\n"
+                            "setAttr walk.StartFrame 1\n"
+                            "setAttr walk.StopFrame 2\n"
+                            "setAttr walk.DisplayFrame 1\n"
+                            "connectAttr time1.outTime walk.InTime\n");
+        return path;
+    }
+
+    TempFolder folder;
+    std::string out, err;
+};
+
+}  // namespace
+
+// The example scene itself, with this tree's plug-in in place of the one it names, run from the
+// top of the source tree as scripts/play.sh runs it.
+TEST_F(PlayTest, TheExampleRingMovesAndComesFromTheCacheOnTheSecondPass) {
+    std::string scene = readFile(QUORLIN_SOURCE_DIR "/examples/ring.mel");
+    const std::string named = "\"../build/plugin/zeb_QuorlinImporter_M2009_x64.so\"";
+    const size_t at = scene.find(named);
+    ASSERT_NE(at, std::string::npos);
+    scene.replace(at, named.size(), "\"" QUORLIN_PLUGIN_PATH "\"");
+    writeText(folder / "ring.mel", scene);
+
+    ASSERT_EQ(play("'" + (folder / "ring.mel") + "' ring", QUORLIN_SOURCE_DIR), 0) << err;
+    const std::vector<std::string> shown = lines(out);
+    ASSERT_EQ(shown.size(), 2u * 25u) << out;
+    std::set<std::string> centres;
+    for (int pass = 1; pass <= 2; ++pass) {
+        EXPECT_EQ(shown[(pass - 1) * 25], "pass " + std::to_string(pass));
+        for (int frame = 1; frame <= 24; ++frame) {
+            const std::string& line = shown[(pass - 1) * 25 + frame];
+            SCOPED_TRACE(line);
+            char file[32];
+            std::snprintf(file, sizeof file, "/examples/ring/ring.%04d.obj", frame);
+            const std::string centre = boxCentreText(QUORLIN_SOURCE_DIR + std::string(file));
+            char expected[160];
+            std::snprintf(expected, sizeof expected,
+                          "time %3d  frame %3d  vertices  157  triangles  100  %s  %s",
+                          frame + 10, frame, centre.c_str(),
+                          pass == 1 ? "read from file" : "from cache");
+            EXPECT_EQ(line, expected);
+            centres.insert(centre);
+        }
+    }
+    // The ring wobbles: its centre is seldom the same in two frames.
+    EXPECT_GE(centres.size(), 12u);
+}
+
+// Each frame that could not be shown names, with --verbose, the file the node looked for, and
+// where a relative name was looked for; without it, a hint says how to see them.
+TEST_F(PlayTest, FramesNotShownNameTheirExpectedFileWhenVerbose) {
+    writeText(folder / "walk001.obj", stripObj(3));
+    const std::string absolute = walkScene(folder / "walk_.obj");
+    EXPECT_EQ(play("--verbose --passes 1 '" + absolute + "' walk", folder.path()), 1);
+    std::vector<std::string> shown = lines(out);
+    ASSERT_EQ(shown.size(), 3u) << out;
+    EXPECT_EQ(shown[1].rfind("time   1  frame   1  vertices", 0), 0u) << shown[1];
+    EXPECT_NE(shown[1].find("triangles    3  centre (1.000, 0.500, 0.000)  read from file"),
+              std::string::npos)
+        << shown[1];
+    EXPECT_EQ(shown[2], "time   2  frame   2  not shown (kUnknownParameter): Unknown parameter; "
+                        "expected file " +
+                            (folder / "walk002.obj") + ", which does not exist");
+
+    const std::string relative = walkScene("walk_.obj");
+    const std::string elsewhere = folder / "elsewhere";
+    ASSERT_EQ(std::system(("mkdir '" + elsewhere + "'").c_str()), 0);
+    EXPECT_EQ(play("--verbose --passes 1 '" + relative + "' walk", elsewhere), 1);
+    shown = lines(out);
+    ASSERT_EQ(shown.size(), 3u) << out;
+    std::string cwd = elsewhere;
+    // The working directory as the system names it (the temporary folder may be a link).
+    if (char* real = realpath(elsewhere.c_str(), nullptr)) {
+        cwd = real;
+        std::free(real);
+    }
+    for (int frame = 1; frame <= 2; ++frame)
+        EXPECT_NE(shown[frame].find("; expected file walk00" + std::to_string(frame) +
+                                    ".obj (relative to the working directory " + cwd +
+                                    "), which does not exist"),
+                  std::string::npos)
+            << shown[frame];
+
+    EXPECT_EQ(play("--passes 1 '" + absolute + "' walk", folder.path()), 1);
+    EXPECT_EQ(out.find("expected file"), std::string::npos) << out;
+    EXPECT_NE(err.find("quorlin-play: 1 of 2 frames not shown; --verbose names the file each one "
+                       "needed"),
+              std::string::npos)
+        << err;
+}
