@@ -4,6 +4,7 @@
 # Each target starts from the seed corpus (fuzz/seeds and tests/fixtures) plus what earlier
 # runs in the same build tree found; its findings go to <build-dir>/artifacts/<target>/.
 # Any finding (crash, leak, timeout, out-of-memory) fails the run and is printed as a hex dump.
+# QUORLIN_WERROR=ON in the environment makes compiler warnings errors, as CI wants.
 set -e
 cd "$(dirname "$0")/.."
 seconds=${1:-120}
@@ -13,7 +14,8 @@ build=${2:-build-fuzz}
 sh scripts/deps.sh clang libclang-rt-14-dev
 mkdir -p "$build"
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLIN_FUZZ=ON \
-  -DQUORLIN_BUILD_TESTS=OFF -DQUORLIN_BUILD_BENCH=OFF >"$build/configure.log" 2>&1 ||
+  -DQUORLIN_BUILD_TESTS=OFF -DQUORLIN_BUILD_BENCH=OFF -DQUORLIN_WERROR="${QUORLIN_WERROR:-OFF}" \
+  >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j3
 targets="$*"

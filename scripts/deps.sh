@@ -2,6 +2,10 @@
 # Installs the Debian packages this tree builds with, when they are missing.
 # Usage: scripts/deps.sh [extra-package ...]
 set -e
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  # Not a Debian system: the README lists what to install; CMake says what is missing.
+  exit 0
+fi
 need=""
 for pkg in cmake ninja-build g++ libgtest-dev libbenchmark-dev "$@"; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then

@@ -14,9 +14,18 @@
 // The host reads MApiVersion, then calls initializePlugin on load and uninitializePlugin on unload.
 #define PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
 
+// The entry points return MStatus under C linkage, as the host expects them: only C++ calls them,
+// so clang's warning about a class returned from a C function does not apply.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 PLUGIN_EXPORT const char MApiVersion[];
 PLUGIN_EXPORT MStatus initializePlugin(MObject plugin);
 PLUGIN_EXPORT MStatus uninitializePlugin(MObject plugin);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 // Makes a new object of a registered type; the API owns it from then on.
 typedef void* (*MCreatorFunction)();
