@@ -6,8 +6,11 @@
 
 #include <benchmark/benchmark.h>
 #include <maya/MPlug.h>
+#include <fcntl.h>
 #include <maya/MTime.h>
+#include <mayaapi/MessageLog.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -77,7 +80,7 @@ Scene* scene = nullptr;
 // A new zebQuorlin node playing the sequence `label` from time 1, with caching on or off.
 struct Node {
     std::string name;
-    MPlug time, mesh, caching, clearIn, clear;
+    MPlug time, mesh, caching, clearIn, clear, cache;
     bool clearToggle = false;
 
     Node(const std::string& label, int frames, bool cachingOn) {
@@ -93,6 +96,7 @@ struct Node {
         mesh = host.findPlug(name + ".Mesh");
         clearIn = host.findPlug(name + ".ClearCacheIn");
         clear = host.findPlug(name + ".ClearCache");
+        cache = host.findPlug(name + ".Obj-Cache");
     }
     ~Node() { scene->host->deleteNode(name); }
 
@@ -143,13 +147,26 @@ BENCHMARK(BM_MeshEvaluationFromCache)->Arg(1000)->Arg(10000)->Unit(benchmark::kM
 
 // Reading and caching frame n when frames 1..n-1 are cached already: the read plus the copy of
 // every frame cached so far.
+// Frames 1..n-1 are cached once; before each timed evaluation that cache object is put back on
+// the node. The node never changes a cache object, it sets a new one in its place, so the one
+// kept here still holds exactly frames 1..n-1, as if they had just been shown again.
 void BM_CachingTheNthFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Node node("small", kSequenceFrames, true);
+    node.clearCache();
+    for (int t = 1; t < n; ++t)
+        if (!node.show(t)) state.SkipWithError("evaluation failed");
+    const MObject firstFrames = node.cache.asMObject();
+    MObject before;  // the cache object the last timed evaluation started from
     for (auto _ : state) {
         state.PauseTiming();
-        node.clearCache();
-        for (int t = 1; t < n; ++t) node.show(t);
+        // Frame n read and cached sets a new cache object; anything else would time less work.
+        if (!before.isNull() && node.cache.asMObject() == before) {
+            state.SkipWithError("frame n was not read and cached");
+            break;
+        }
+        node.cache.setMObject(firstFrames);
+        before = node.cache.asMObject();
         state.ResumeTiming();
         if (!node.show(n)) state.SkipWithError("evaluation failed");
     }
@@ -177,6 +194,27 @@ void BM_CachingAWholeSequence(benchmark::State& state) {
 }
 BENCHMARK(BM_CachingAWholeSequence)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
 
+// Loads the plug-in with standard error closed off: every load reports the menu script, which
+// this package does not ship, as missing, and those lines have no place in the report. They are
+// shown when the load fails.
+bool loadQuietly(quorlin::Host& host) {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY);
+    const bool quiet = saved >= 0 && nowhere >= 0 && dup2(nowhere, STDERR_FILENO) >= 0;
+    if (nowhere >= 0) close(nowhere);
+    mayaapi::MessageLog::clear();
+    const bool loaded = host.loadPlugin(QUORLIN_PLUGIN_PATH);
+    std::fflush(stderr);
+    if (quiet) dup2(saved, STDERR_FILENO);
+    if (saved >= 0) close(saved);
+    if (!loaded && quiet)
+        for (const std::string& line : mayaapi::MessageLog::lines())
+            std::fprintf(stderr, "%s\n", line.c_str());
+    mayaapi::MessageLog::clear();
+    return loaded;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,7 +227,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     shared.host = std::make_unique<quorlin::Host>(shared.results);
-    if (!shared.host->loadPlugin(QUORLIN_PLUGIN_PATH)) return 1;
+    if (!loadQuietly(*shared.host)) return 1;
     scene = &shared;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
