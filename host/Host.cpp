@@ -12,6 +12,7 @@
 #include <mayaapi/CommandEngine.h>
 #include <mayaapi/PluginRegistry.h>
 #include <mayaapi/Scene.h>
+#include <mayaapi/SceneFile.h>
 
 #include <cerrno>
 #include <climits>
@@ -400,6 +401,34 @@ MStatus Host::source(const std::string& givenPath) {
     return execute(text.str(), path);
 }
 
+MStatus Host::renameScene(const std::string& path) {
+    if (path.empty()) return fail("file: a scene file name is required");
+    sceneName_ = resolve(path);
+    return MS::kSuccess;
+}
+
+MStatus Host::saveScene() {
+    if (sceneName_.empty())
+        return fail("file: the scene has no name yet: give it one with file -rename PATH");
+    MString error;
+    if (!mayaapi::SceneFile::save(sceneName_.c_str(), error))
+        return fail(std::string("file: ") + error.asChar());
+    return MS::kSuccess;
+}
+
+MStatus Host::openScene(const std::string& givenPath) {
+    if (inEntryPoint_ || mayaapi::Scene::isBusy())
+        return fail(
+            "file: cannot open a scene while a plug-in is being loaded or unloaded or a node is "
+            "being evaluated");
+    const std::string path = resolve(givenPath);
+    MString error;
+    if (!mayaapi::SceneFile::open(path.c_str(), error))
+        return fail(std::string("file: ") + error.asChar());
+    sceneName_ = path;
+    return MS::kSuccess;
+}
+
 MStatus Host::commandEngine(const std::string& text) {
     // Commands that a plug-in runs report their own errors; they do not count as the script's.
     unsigned int before = failures_;
@@ -606,6 +635,33 @@ MStatus Host::runStatement(const Statement& statement) {
         }
         result(timeUnit());
         return MS::kSuccess;
+    }
+    if (command == "file") {
+        bool force = false;
+        std::string action, path;
+        for (size_t i = 1; i < w.size(); ++i) {
+            const std::string& flag = w[i].text;
+            if (!isFlag(w[i])) return fail("file: unexpected argument '" + flag + "'");
+            if (flag == "-f" || flag == "-force") {
+                force = true;
+                continue;
+            }
+            if (flag != "-rename" && flag != "-save" && flag != "-open")
+                return fail("file: Invalid flag '" + flag + "'");
+            if (!action.empty()) return fail("file: give only one of -rename, -save and -open");
+            action = flag;
+            if (flag == "-save") continue;
+            if (i + 1 >= w.size() || isFlag(w[i + 1]))
+                return fail("file: flag '" + flag + "' needs a file name");
+            path = w[++i].text;
+        }
+        if (action.empty()) return fail("file: give -rename PATH, -save or -open PATH");
+        if (force && action != "-open") return fail("file: -force goes with -open");
+        MStatus status = action == "-rename" ? renameScene(path)
+                         : action == "-save" ? saveScene()
+                                             : openScene(path);
+        if (status) result(sceneName_);
+        return status;
     }
     std::string name = command.substr(0, command.find('('));
     return fail("Cannot find procedure \"" + name + "\".");

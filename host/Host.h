@@ -71,6 +71,22 @@ class Host {
     // working directory.
     MStatus source(const std::string& path);
 
+    // Scene files, as the file command gives them (paths resolve as source's do):
+    //   file -rename PATH            names the scene PATH; nothing is written.
+    //   file -save                   writes the scene to its name; an error when it has none.
+    //   file [-f|-force] -open PATH  replaces the scene by the one saved in PATH, which becomes the
+    //                                scene's name. A file that cannot be read whole (not a scene
+    //                                file, truncated, an unknown node type or attribute, ...) is
+    //                                refused and the scene stays exactly as it was. -force is taken
+    //                                as the package takes it; this host keeps no record of unsaved
+    //                                changes, so it changes nothing.
+    // Each prints the scene's name as its result. See mayaapi/SceneFile.h for what is stored.
+    MStatus renameScene(const std::string& path);
+    MStatus saveScene();
+    MStatus openScene(const std::string& path);
+    // Empty until the scene is renamed or opened.
+    const std::string& sceneName() const { return sceneName_; }
+
   private:
     struct Loaded;
 
@@ -81,6 +97,7 @@ class Host {
     MStatus unload(size_t index, bool force);
 
     std::ostream& out_;
+    std::string sceneName_;
     std::vector<std::unique_ptr<Loaded>> plugins_;
     std::vector<std::string> files_;  // the scripts being run, innermost last
     std::vector<int> lines_;          // the line running in each of them

@@ -29,7 +29,7 @@ class Scene {
     // The null object when no node has that name.
     static MObject findNode(const MString& name);
     static unsigned int nodeCount();
-    // True while a node is being constructed or is computing.
+    // True while a node is being constructed or is computing, or a scene file is being opened.
     static bool isBusy();
 
     // The scene time, frame 1 in the UI unit at start. Setting it marks what depends on

@@ -132,6 +132,14 @@ class MeshDataImpl : public ObjectImpl {
     std::shared_ptr<MeshImpl> mesh;
 };
 
+// A node of type named name, made by the type's creator but not yet post-constructed nor part of
+// the scene; null when the creator gives nothing. The values start at their defaults.
+std::shared_ptr<NodeImpl> makeNode(const std::shared_ptr<NodeType>& type, const std::string& name);
+// Runs the node's post-construction step, marked busy meanwhile.
+void postConstruct(NodeImpl& node);
+// A word of letters, digits and underscores that starts with a letter or underscore.
+bool validNodeName(const std::string& name);
+
 // The live node behind a handle, or null.
 NodeImpl* liveNode(const MObject& node);
 AttributeImpl* attributeOf(const MObject& attribute);

@@ -7,15 +7,40 @@
 
 namespace mayaapi {
 
-namespace {
-
-bool validName(const std::string& name) {
+bool validNodeName(const std::string& name) {
     if (name.empty()) return false;
     if (!std::isalpha(static_cast<unsigned char>(name[0])) && name[0] != '_') return false;
     for (char c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
     return true;
 }
+
+std::shared_ptr<NodeImpl> makeNode(const std::shared_ptr<NodeType>& type, const std::string& name) {
+    MPxNode* px = static_cast<MPxNode*>(type->creator());
+    if (!px) return nullptr;
+    auto node = std::make_shared<NodeImpl>();
+    node->name = name;
+    node->type = type;
+    node->px = px;
+    const size_t count = type->attributes.size();
+    for (size_t i = 0; i < count; ++i)
+        node->values.push_back(type->attribute(static_cast<int>(i))->defaultValue);
+    node->dirty = type->computed;
+    node->timeConnected.assign(count, 0);
+    node->computing.assign(count, 0);
+    node->alive = true;
+    ++type->live;
+    NodeImpl::attach(*px, node.get());
+    return node;
+}
+
+void postConstruct(NodeImpl& node) {
+    ++node.busy;
+    node.px->postConstructor();
+    --node.busy;
+}
+
+namespace {
 
 bool taken(const std::string& name) {
     // The scene time's node is always there.
@@ -62,7 +87,7 @@ MObject Scene::createNode(const MString& typeName, const MString& nodeName, MSta
     Session& session = Session::instance();
     auto type = session.findNodeType(typeName.asChar());
     std::string wanted = nodeName.length() > 0 ? nodeName.asChar() : type ? type->name + "1" : "";
-    if (nodeName.length() > 0 && !validName(wanted)) {
+    if (nodeName.length() > 0 && !validNodeName(wanted)) {
         report(status, MS::kInvalidParameter);
         return MObject();
     }
@@ -70,28 +95,13 @@ MObject Scene::createNode(const MString& typeName, const MString& nodeName, MSta
         report(status, MS::kNotFound);
         return MObject();
     }
-    MPxNode* px = static_cast<MPxNode*>(type->creator());
-    if (!px) {
+    auto node = makeNode(type, uniqueName(validNodeName(wanted) ? wanted : "node1"));
+    if (!node) {
         report(status, MS::kFailure);
         return MObject();
     }
-    auto node = std::make_shared<NodeImpl>();
-    node->name = uniqueName(validName(wanted) ? wanted : "node1");
-    node->type = type;
-    node->px = px;
-    const size_t count = type->attributes.size();
-    for (size_t i = 0; i < count; ++i)
-        node->values.push_back(type->attribute(static_cast<int>(i))->defaultValue);
-    node->dirty = type->computed;
-    node->timeConnected.assign(count, 0);
-    node->computing.assign(count, 0);
-    node->alive = true;
-    ++type->live;
-    NodeImpl::attach(*px, node.get());
     session.nodes.push_back(node);
-    ++node->busy;
-    px->postConstructor();
-    --node->busy;
+    postConstruct(*node);
     report(status, MS::kSuccess);
     return ObjectAccess::make(node);
 }
@@ -122,6 +132,7 @@ unsigned int Scene::nodeCount() {
 }
 
 bool Scene::isBusy() {
+    if (Session::instance().opening) return true;
     for (const auto& node : Session::instance().nodes)
         if (node->busy > 0) return true;
     return false;

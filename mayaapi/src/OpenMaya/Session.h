@@ -64,6 +64,7 @@ class Session {
     std::vector<std::shared_ptr<NodeImpl>> nodes;
     MTime currentTime = MTime(1.0, MTime::kFilm);
     NodeType* initializing = nullptr;  // the node type whose initialize function runs
+    bool opening = false;              // a scene file is being opened
 
     std::shared_ptr<DataType> findDataType(const MTypeId& id) const;
     std::shared_ptr<DataType> findDataType(const std::string& name) const;

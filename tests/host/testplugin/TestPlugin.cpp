@@ -1,7 +1,7 @@
 // A small plug-in for the host's tests: a data type "TestCounter" and a node type "testStrip"
 // whose Mesh output is a strip of Count triangles, lifted to the frame that InTime gives, with one
 // UV per vertex. Every Mesh evaluation replaces the node's Counter data by one counting one more;
-// evaluating Reset puts a fresh counter there. Loading runs a script and a procedure that do not
+// evaluating Reset puts a fresh counter there. Scene files keep the count. Loading runs a script and a procedure that do not
 // exist.
 #include <maya/MDataBlock.h>
 #include <maya/MDataHandle.h>
@@ -20,6 +20,9 @@
 #include <maya/MPxNode.h>
 #include <maya/MStringArray.h>
 
+#include <cstdlib>
+#include <string>
+
 PLUGIN_EXPORT const char MApiVersion[] = "200900";
 
 namespace {
@@ -31,6 +34,20 @@ class TestCounter : public MPxData {
     void copy(const MPxData& src) override { count = static_cast<const TestCounter&>(src).count; }
     MTypeId typeId() const override { return id; }
     MString name() const override { return "TestCounter"; }
+    // In scene files the count is one word; any other words are refused.
+    MStatus writeASCII(std::ostream& out) override {
+        out << count;
+        return MS::kSuccess;
+    }
+    MStatus readASCII(const MArgList& args, unsigned int& last) override {
+        const std::string word = args.asString(0).asChar();
+        char* end = nullptr;
+        const long value = std::strtol(word.c_str(), &end, 10);
+        if (args.length() != 1 || word.empty() || *end != '\0') return MS::kFailure;
+        count = static_cast<int>(value);
+        last = 0;
+        return MS::kSuccess;
+    }
     int count = 0;
 };
 const MTypeId TestCounter::id(0x7F300);
