@@ -114,6 +114,13 @@ TEST_F(QuorlinSceneFile, AReopenedNodeHasItsValuesAndAnEmptyCache) {
     EXPECT_EQ(meshTriangles(), 5);
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(cachedFrames(), std::vector<int32_t>({2, 4}));
+
+    // A file without the cache still gives the node one: its post-construction step runs.
+    std::string withoutCache = saved;
+    withoutCache.erase(withoutCache.find(cacheLine), cacheLine.size());
+    writeText(scene, withoutCache);
+    ASSERT_TRUE(host->execute("file -open \"" + scene + "\""));
+    EXPECT_EQ(cachedFrames(), std::vector<int32_t>());
 }
 
 TEST_F(QuorlinSceneFile, FilesThatCannotBeReadWholeLeaveTheSceneAsItWas) {
