@@ -143,6 +143,12 @@ TEST_F(HostSceneFile, TheFileCommandTakesRenameSaveAndOpen) {
     }
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(host->sceneName(), "");
+    // A name that cannot be written to.
+    ASSERT_TRUE(host->renameScene(dir));
+    mayaapi::MessageLog::clear();
+    EXPECT_FALSE(host->saveScene());
+    EXPECT_EQ(mayaapi::MessageLog::lines(),
+              std::vector<std::string>({"// Error: file: cannot write \"" + dir + "\" //"}));
 
     const std::string scene = dir + "/a.qscene";
     ASSERT_TRUE(host->execute("file -rename \"" + scene + "\"; file -save; file -f -open \"" +
