@@ -191,6 +191,10 @@ TEST(MeshPreprocessorSmoothingGroups, LeavesRecordPathStateAlone) {
     EXPECT_TRUE(MeshPreprocessorInspector::outTexCoords(m.mp).empty());
     EXPECT_EQ(m.indices(), (Ints{3, 2, 1}));
     EXPECT_EQ(MeshPreprocessorInspector::texCoordGroup(m.mp, "t")->m_triIndices, (Ints{0, 1, 2}));
+
+    // A second run starts its output positions afresh instead of appending to the first run's.
+    m.mp.processSmoothingGroups();
+    EXPECT_EQ(MeshPreprocessorInspector::outPositions(m.mp), m.pos);
 }
 
 // ---------------------------------------------------------------- class-level helpers

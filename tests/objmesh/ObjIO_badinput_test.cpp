@@ -75,6 +75,15 @@ std::string repeat(const std::string& piece, int times) {
 
 const std::string kTriangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
 
+// A long line on which the counting pass meets the given statement and the data pass does not:
+// after "v" the counting pass skips the next 127 characters, the data pass reads three floats,
+// takes the fourth number as a word and skips 127 characters from there. The statement starts
+// at character 130, past the first skip and inside the second.
+std::string swallowedByTheDataPass(const std::string& statement) {
+    const std::string head = "v 1 2 3 4";
+    return head + std::string(130 - head.size(), ' ') + statement + "\n";
+}
+
 TEST(ObjIOBadInput, MalformedTextHasADefinedResult) {
     const std::vector<TextCase> cases = {
         {"empty file", "", true, {0, 0, 0, 0}},
@@ -114,6 +123,11 @@ TEST(ObjIOBadInput, MalformedTextHasADefinedResult) {
         {"random words", "xyzzy plugh\n42 !!! @@\n" + kTriangle, true, {3, 0, 0, 1}},
         {"only a face keyword", "f", false, {}},
         {"face without numbers", kTriangle + "f a b c\n", false, {}},
+        // The data pass reads fewer statements of one kind than the counting pass counted.
+        {"one position fewer", kTriangle + swallowedByTheDataPass("v 5 6 7"), false, {}},
+        {"one normal fewer", kTriangle + swallowedByTheDataPass("vn 0 0 1"), false, {}},
+        {"one texture coordinate fewer", kTriangle + swallowedByTheDataPass("vt 0 0"), false, {}},
+        {"one face fewer", kTriangle + swallowedByTheDataPass("f 1 2 3"), false, {}},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,6 +139,11 @@ TEST(ObjIOBadInput, MalformedTextHasADefinedResult) {
         } else {
             std::vector<const char*> names;
             EXPECT_FALSE(io.getAttributeNames(names));
+            // Counts that a failed load left are not handed out as arrays.
+            std::vector<std::vector<float>> values;
+            std::vector<uint64_t> strides;
+            std::vector<uint64_t> counts;
+            EXPECT_FALSE(io.getAttributes(names, values, strides, counts));
         }
     }
 }

@@ -39,6 +39,8 @@ struct SmoothingCase {
 TEST(ObjIOSmoothingGroups, NumberedByFirstAppearance) {
     const std::vector<SmoothingCase> cases = {
         {"no statement", "F F", {0, 0}, {"default"}},
+        // The counting pass ends in group 1; the data pass starts again from "default".
+        {"faces before the first s", "F s 1\nF", {0, 1}, {"1", "default"}},
         {"1, 2, then 1 again", "s 1\nF s 2\nF s 1\nF", {1, 2, 1}, {"1", "2", "default"}},
         {"off selects default", "s 1\nF s off\nF", {1, 0}, {"1", "default"}},
         // A bare "s" names no group: it is taken as "s off".

@@ -119,6 +119,10 @@ TEST(ObjIOFaces, RelativeReferencesOfAllThreeKinds) {
         {"base follows the statements read so far",
          "f -1 -2 -3\nv 5 5 5\nvt 0 1\nvn 1 0 0\nf -1/-1/-1 -2/-2/-2 -3/-3/-3",
          {{{3, 2, 1}, {N, N, N}, {N, N, N}}, {{4, 3, 2}, {4, 3, 2}, {4, 3, 2}}}},
+        // Statements after the face do not count, although the file's totals include them.
+        {"later texture coordinates and normals do not count",
+         "f 1/-1/-1 2/-2/-3 3/-4/-2\nvt 0 1\nvn 1 0 0\nvt 1 1\nvn 0 0 1",
+         {{{0, 1, 2}, {3, 2, 0}, {3, 1, 2}}}},
     };
     std::string four = positionLines(4);
     for (int i = 0; i < 4; ++i) four += "vt 0.5 0.5\nvn 0 1 0\n";
