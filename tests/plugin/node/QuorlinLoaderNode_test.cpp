@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <maya/MDataBlock.h>
 #include <maya/MFnDependencyNode.h>
+#include <maya/MFnMesh.h>
 #include <maya/MFnPlugin.h>
 #include <maya/MFnPluginData.h>
 #include <maya/MPlug.h>
@@ -51,6 +52,19 @@ class QuorlinNode : public ::testing::Test {
         MTime::setUIUnit(MTime::kFilm);
     }
     MPlug plug(const MObject& attribute) const { return MPlug(nodeObj, attribute); }
+    // The record as frame 1 of a new cache on Obj-Cache, and the node set to show frame 1 from it.
+    void showFromTheCache(const QuorlinMeshData& record) {
+        MFnPluginData dataFn;
+        MObject cacheObj = dataFn.create(zeb_QuorlinCacheData::id);
+        static_cast<zeb_QuorlinCacheData*>(dataFn.data())
+            ->getCache()
+            ->add(zeb_cacheDataSet(record, 1));
+        ASSERT_TRUE(block.outputValue(zeb_QuorlinLoader::O_attributeObjCache).set(cacheObj));
+        ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeEnableCaching).setBool(true));
+        ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeDataStart).setInt(1));
+        ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeDataEnd).setInt(1));
+        ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeTimeStart).setInt(1));
+    }
 
     MObject plugin;
     MObject nodeObj;
@@ -167,7 +181,16 @@ TEST_F(QuorlinNode, FilesWithoutAWordOrAMeshLoadNothing) {
     }
 }
 
-TEST_F(QuorlinNode, UnknownPlugIsRefusedWithAnError) {
+TEST_F(QuorlinNode, UnknownPlugIsRefusedWithAnErrorAndMarksNothingClean) {
+    // Mesh and ClearCache dirty: a frame to show from the cache, and a clear request.
+    QuorlinMeshData triangle;
+    triangle.vertexCount = 3;
+    triangle.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    triangle.texCoords = {0, 0, 1, 0, 0, 1};
+    triangle.triangleIndices = {0, 1, 2};
+    showFromTheCache(triangle);
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeClearCache).setBool(true));
+
     for (const MObject* attribute :
          {&zeb_QuorlinLoader::I_attributeFilename, &zeb_QuorlinLoader::O_attributeObjCache,
           &zeb_QuorlinLoader::I_attributeClearCache}) {
@@ -176,6 +199,16 @@ TEST_F(QuorlinNode, UnknownPlugIsRefusedWithAnError) {
         EXPECT_EQ(mayaapi::MessageLog::lines(),
                   std::vector<std::string>({"// Error: Fuckin Not the Right Mesh Error //"}));
     }
+
+    // Both outputs are still evaluated when asked for: the mesh from the cache, then the clear.
+    ::testing::internal::CaptureStdout();
+    MFnMesh mesh(plug(zeb_QuorlinLoader::O_attributeMesh).asMObject());
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(mesh.numPolygons(), 1);
+    plug(zeb_QuorlinLoader::O_attributeClearCache).asBool();
+    MDataHandle cache = block.outputValue(zeb_QuorlinLoader::O_attributeObjCache);
+    ASSERT_NE(cache.asPluginData(), nullptr);
+    EXPECT_FALSE(static_cast<zeb_QuorlinCacheData*>(cache.asPluginData())->getCache()->has(1));
 }
 
 TEST_F(QuorlinNode, NullCacheValueIsReplacedByAnEmptyCache) {
@@ -191,6 +224,27 @@ TEST_F(QuorlinNode, NullCacheValueIsReplacedByAnEmptyCache) {
     EXPECT_FALSE(cache.data().isNull());
     ASSERT_NE(cache.asPluginData(), nullptr);
     EXPECT_STREQ(cache.asPluginData()->name().asChar(), "QuorlinCache");
+}
+
+TEST_F(QuorlinNode, UVsThatNameNoUVAreReportedWhenAssigned) {
+    // Two UVs for three vertices: the mesh and its UVs are set, but the third corner's UV
+    // index names no UV.
+    QuorlinMeshData shortUVs;
+    shortUVs.vertexCount = 3;
+    shortUVs.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    shortUVs.texCoords = {0, 0, 1, 0};
+    shortUVs.triangleIndices = {0, 1, 2};
+    showFromTheCache(shortUVs);
+
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(node->compute(plug(zeb_QuorlinLoader::O_attributeMesh), block), MStatus::kSuccess);
+    const std::string invalid = MStatus(MStatus::kInvalidParameter).errorString().asChar();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "4\n3\nError assigning Uvs" + invalid + "\n");
+    EXPECT_TRUE(mayaapi::MessageLog::lines().empty());
+    // The mesh still goes out.
+    MFnMesh mesh(block.outputValue(zeb_QuorlinLoader::O_attributeMesh).data());
+    EXPECT_EQ(mesh.numPolygons(), 1);
 }
 
 TEST_F(QuorlinNode, MeshThatCannotBeBuiltIsReportedAndGetsNoUVs) {
@@ -220,4 +274,23 @@ TEST_F(QuorlinNode, MeshThatCannotBeBuiltIsReportedAndGetsNoUVs) {
                   invalid + "\n" + "Error getNumUvsets" + invalid + "\n" + "Error set Uvs" +
                   invalid + "\n" + "Error set Uvs" + failure + "\n");
     EXPECT_TRUE(mayaapi::MessageLog::lines().empty());
+}
+
+// Outside registration Maya refuses every attribute dependency: each refusal is one line with
+// its own message, and the initialization still reports success.
+TEST(QuorlinNodeInitialize, EachRefusedDependencyIsReportedWithItsMessage) {
+    ::testing::internal::CaptureStdout();
+    const MStatus status = zeb_QuorlinLoader::initialize();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, MStatus::kSuccess);
+    const std::string failure = MStatus(MStatus::kFailure).errorString().asChar();
+    std::string expected;
+    for (const char* message :
+         {"Error AttribAffects Filename", "Error AttribAffects Time",
+          "Error AttribAffects Padding Size", "Error AttribAffects Padding Char",
+          "Error AttribAffects Padding Bool", "Error I_attributeDataStart Mesh",
+          "Error I_attributeDataEnd Mesh", "Error I_attributeTimeStart Mesh",
+          "Error AttribAffects ClearCache"})
+        expected += message + failure + "\n";
+    EXPECT_EQ(printed, expected);
 }

@@ -107,6 +107,26 @@ TEST_F(QuorlinPlayback, CachingKeepsOneFrameForEachDistinctFrame) {
     EXPECT_EQ(cachedFrames(), std::vector<int32_t>({1, 2, 3, 5}));
 }
 
+TEST_F(QuorlinPlayback, PublishedCacheObjectIsNeverChangedInPlace) {
+    writeSequence(1, 3);
+    play(1, 3, 1);
+    caching(true);
+    EXPECT_EQ(frameAt(1), 1);
+    // A reference to the cache object as it was published, as anything in Maya may hold it.
+    const MObject held = host->findPlug("q.Obj-Cache").asMObject();
+    EXPECT_EQ(frameAt(2), 2);
+    EXPECT_EQ(cachedFrames(), std::vector<int32_t>({1, 2}));
+    EXPECT_NE(host->findPlug("q.Obj-Cache").asMObject(), held);
+    const MPxData* px = MFnPluginData(held).constData();
+    ASSERT_NE(px, nullptr);
+    ASSERT_STREQ(px->name().asChar(), "QuorlinCache");
+    const QuorlinFrameCache* old = static_cast<const zeb_QuorlinCacheData*>(px)->getCache();
+    ASSERT_EQ(old->getDataSets().size(), 1u);
+    EXPECT_EQ(old->getDataSets()[0].getFrame(), 1);
+    EXPECT_TRUE(old->has(1));
+    EXPECT_FALSE(old->has(2));
+}
+
 TEST_F(QuorlinPlayback, CachedFrameIsServedAfterItsFileIsDeleted) {
     writeSequence(1, 4);
     play(1, 4, 1);

@@ -78,7 +78,8 @@ TEST_F(QuorlinLoad, LoadingRegistersBothTypesAndRunsTheMenuCommandsInOrder) {
 
     MFnPlugin identity(PluginRegistry::find(QUORLIN_PLUGIN_NAME));
     EXPECT_STREQ(identity.vendor().asChar(), "Orvane K. Brannock");
-    EXPECT_STREQ(identity.version().asChar(), QUORLIN_PLUGIN_VERSION);
+    // The 64-bit deliverable registers as "1.5", the 32-bit one as "1.2".
+    EXPECT_STREQ(identity.version().asChar(), sizeof(void*) == 8 ? "1.5" : "1.2");
     EXPECT_STREQ(identity.apiVersion().asChar(), "Any");
 }
 
@@ -192,6 +193,14 @@ TEST_F(QuorlinLoad, RefusedDeregistrationIsReportedAndReturned) {
     EXPECT_EQ(status, MStatus::kFailure);
     EXPECT_TRUE(logHas("// Error: deregisterData failed (kFailure)"));
     EXPECT_TRUE(logHas("// Error: deregisterNode failed (kFailure)"));
+    // The data type goes first, then the node type, as they were registered.
+    const std::string failure = MStatus(MStatus::kFailure).errorString().asChar();
+    EXPECT_EQ(MessageLog::lines(),
+              std::vector<std::string>(
+                  {"// Error: deregisterData: data type \"QuorlinCache\" is still in use //",
+                   "// Error: deregisterData failed " + failure + " //",
+                   "// Error: deregisterNode: nodes of type \"zebQuorlin\" still exist //",
+                   "// Error: deregisterNode failed " + failure + " //"}));
     EXPECT_TRUE(PluginRegistry::isDataTypeRegistered("QuorlinCache"));
     EXPECT_TRUE(PluginRegistry::isNodeTypeRegistered("zebQuorlin"));
     dlclose(handle);
