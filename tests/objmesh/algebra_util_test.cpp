@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "algebra.h"
 #include "algebra_test_support.h"
@@ -285,9 +288,11 @@ TEST(AlgebraTangentBasis, RandomTrianglesGiveAnOrthonormalFrame) {
         tangentBasis(B, P0, P1, P2, T0, T1, T2, N);
         const vec3 t = row(B, 0), b = row(B, 1), n = row(B, 2);
         EXPECT_NEAR(t.length(), 1.0f, 1e-5f);
+        EXPECT_NEAR(b.length(), 1.0f, 1e-5f);
         EXPECT_NEAR(n.length(), 1.0f, 1e-5f);
         EXPECT_NEAR(dot(n, t), 0.0f, 1e-4f);
         EXPECT_NEAR(dot(n, b), 0.0f, 1e-4f);
+        EXPECT_NEAR(dot(t, b), 0.0f, 1e-5f);
         EXPECT_GE(dot(n, N), 0.0f);
         // Row 0 points along the derivative of position with respect to s.
         const vec3 e1 = P1 - P0, e2 = P2 - P0;
@@ -471,6 +476,26 @@ TEST(AlgebraTriangle, DegenerateTrianglesGiveTheFirstCornerAndNoRadius) {
         EXPECT_EQ(circumCircle(center, A, c.B, c.C), 0.0f);
         expectVec(center, A);
     }
+
+    // The in-circle needs an area of at least 0.00001: legs of 0.004 give 0.000008, legs of
+    // 0.005 give 0.0000125.
+    const struct {
+        float leg;
+        bool hasCircle;
+    } small[] = {{0.004f, false}, {0.005f, true}};
+    for (const auto& c : small) {
+        SCOPED_TRACE(c.leg);
+        const vec3 O(0, 0, 0), B(c.leg, 0, 0), C(0, c.leg, 0);
+        vec3 center(9, 9, 9);
+        const float r = inCircle(center, O, B, C);
+        if (c.hasCircle) {
+            EXPECT_GT(r, 0.0f);
+            expectVecNear(center, vec3(c.leg * 0.29289f, c.leg * 0.29289f, 0), 1e-7f);
+        } else {
+            EXPECT_EQ(r, 0.0f);
+            expectVec(center, O);
+        }
+    }
 }
 
 TEST(AlgebraTriangle, CirclesTouchTheCornersAndTheSides) {
@@ -572,6 +597,31 @@ TEST(AlgebraRandomScalar, StaysInRangeOnTheGridAndSpreadsEvenly) {
         ++buckets[static_cast<int>(r) / 4096];
     }
     for (int b = 0; b < 8; ++b) EXPECT_NEAR(buckets[b], draws / 8, draws / 8 / 10) << b;
+}
+
+TEST(AlgebraRandomScalar, IsTheGeneratorsNextValueOnItsStep) {
+    // The generator's values under a fixed seed, far enough to meet both ends of the range.
+    const unsigned seed = 20240611u;
+    std::srand(seed);
+    std::vector<int> steps(400000);
+    for (int& r : steps) r = std::rand() % 32768;
+    ASSERT_NE(std::find(steps.begin(), steps.end(), 0), steps.end());
+    ASSERT_NE(std::find(steps.begin(), steps.end(), 32767), steps.end());
+
+    std::srand(seed);
+    size_t mismatches = 0;
+    for (size_t n = 0; n < steps.size(); ++n) {
+        const float want = static_cast<float>(static_cast<float>(steps[n] - 16383) / 16383.0);
+        const float got = randomScalar();
+        if (!sameFloat(got, want) && mismatches++ == 0)
+            ADD_FAILURE() << "draw " << n << ": r = " << steps[n] << " gives " << got;
+        if (steps[n] == 32767) {
+            EXPECT_EQ(got, static_cast<float>(16384.0 / 16383.0));
+        } else if (steps[n] == 0) {
+            EXPECT_EQ(got, -1.0f);
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
 }
 
 // ---- Finite-number assertions ----------------------------------------------------------------
