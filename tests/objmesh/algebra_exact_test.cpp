@@ -45,7 +45,9 @@ float at(const Floats& m, int n, int r, int c) {
     return m[static_cast<size_t>(c * n + r)];
 }
 
-// ---- The reference computations -------------------------------------------------------------
+// ---- The expected results, step by step ----------------------------------------------------
+
+namespace expected {
 
 float det2(float a, float b, float c, float d) {
     return a * d - c * b;
@@ -261,8 +263,7 @@ Floats tangentFrame(const V3& P0, const V3& P1, const V3& P2, const vec2& T0, co
                     const vec2& T2, const V3& N) {
     // Rows: tangent, binormal, normal, starting as the identity the library's B is given.
     float rows[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    const float p0[3] = {P0.x, P0.y, P0.z}, p1[3] = {P1.x, P1.y, P1.z},
-                p2[3] = {P2.x, P2.y, P2.z};
+    const float p0[3] = {P0.x, P0.y, P0.z}, p1[3] = {P1.x, P1.y, P1.z}, p2[3] = {P2.x, P2.y, P2.z};
     for (int k = 0; k < 3; ++k) {
         const V3 e0 = {p1[k] - p0[k], T1.x - T0.x, T1.y - T0.y};
         const V3 e1 = {p2[k] - p0[k], T2.x - T0.x, T2.y - T0.y};
@@ -294,6 +295,10 @@ Floats tangentFrame(const V3& P0, const V3& P1, const V3& P2, const vec2& T0, co
         for (int c = 0; c < 3; ++c) at(B, 3, r, c) = rows[r][c];
     return B;
 }
+
+}  // namespace expected
+
+using expected::V3;
 
 vec3 v3(const V3& v) {
     return vec3(v.x, v.y, v.z);
@@ -329,13 +334,13 @@ std::vector<ExactCase> exactCases() {
                              mat4 B;
                              return floatsOf(invert(B, mat4(a4.data())));
                          },
-                         [a4] { return invert4(a4); }});
+                         [a4] { return expected::invert4(a4); }});
         cases.push_back({"invert mat3 " + std::to_string(i),
                          [a3] {
                              mat3 B;
                              return floatsOf(invert(B, mat3(a3.data())));
                          },
-                         [a3] { return invert3(a3); }});
+                         [a3] { return expected::invert3(a3); }});
     }
 
     const struct {
@@ -347,7 +352,7 @@ std::vector<ExactCase> exactCases() {
                              mat4 M;
                              return floatsOf(perspective(M, p.fovy, p.aspect, p.n, p.f));
                          },
-                         [p] { return perspective(p.fovy, p.aspect, p.n, p.f); }});
+                         [p] { return expected::perspective(p.fovy, p.aspect, p.n, p.f); }});
     }
 
     const struct {
@@ -361,14 +366,13 @@ std::vector<ExactCase> exactCases() {
                              mat4 M;
                              return floatsOf(lookAt(M, v3(v.eye), v3(v.center), v3(v.up)));
                          },
-                         [v] { return lookAt(v.eye, v.center, v.up); }});
+                         [v] { return expected::lookAt(v.eye, v.center, v.up); }});
     }
 
-    const quat quats[6] = {quat(-0.607860386f, -0.452200264f, -0.240363374f, 0.606832743f),
+    const quat quats[5] = {quat(-0.607860386f, -0.452200264f, -0.240363374f, 0.606832743f),
                            quat(0.389867812f, 0.428351402f, -0.047010038f, 0.813823283f),
                            quat(0.822367907f, -0.158428654f, 0.0595647097f, -0.543197453f),
                            quat(0.389094234f, -0.42659539f, -0.37410298f, -0.725719631f),
-                           quat(0.389867812f, 0.428351402f, -0.047010038f, 0.813823283f),
                            quat(0.0229237806f, 0.713800788f, -0.49512592f, 0.494786054f)};
     for (int i = 0; i < 2; ++i) {
         const quat q = quats[i];
@@ -378,19 +382,19 @@ std::vector<ExactCase> exactCases() {
                              q.toMatrix(M);
                              return floatsOf(M);
                          },
-                         [q] { return quatMatrix(q.x, q.y, q.z, q.w); }});
+                         [q] { return expected::quatMatrix(q.x, q.y, q.z, q.w); }});
     }
-    const std::pair<quat, quat> pairs[2] = {{quats[2], quats[3]}, {quats[4], quats[5]}};
+    const std::pair<quat, quat> pairs[2] = {{quats[2], quats[3]}, {quats[1], quats[4]}};
     for (int i = 0; i < 2; ++i) {
         const quat p = pairs[i].first, q = pairs[i].second;
         cases.push_back({"quat product " + std::to_string(i), [p, q] { return floatsOf(p * q); },
-                         [p, q] { return hamilton(p, q); }});
+                         [p, q] { return expected::hamilton(p, q); }});
         cases.push_back({"composeQuats " + std::to_string(i),
                          [p, q] {
                              quat r;
                              return floatsOf(composeQuats(r, p, q));
                          },
-                         [p, q] { return composed(p, q); }});
+                         [p, q] { return expected::composed(p, q); }});
     }
 
     const struct {
@@ -406,7 +410,7 @@ std::vector<ExactCase> exactCases() {
                              rotationFromAxisAngle(M, r.theta, v3(r.axis));
                              return floatsOf(M);
                          },
-                         [r] { return axisAngle(r.theta, r.axis); }});
+                         [r] { return expected::axisAngle(r.theta, r.axis); }});
     }
 
     // Nearly parallel and nearly opposite: |u x v|^2 is about 4.1e-6 and 4.5e-6, below 0.00001.
@@ -414,9 +418,9 @@ std::vector<ExactCase> exactCases() {
     // the products with h alone.
     const struct {
         V3 u, v;
-    } near[2] = {{{0.75f, 0.5f, 0.433012694f}, {0.749267578125f, 0.49951171875f, 0.434840351f}},
-                 {{0.30657953f, 0.603140116f, 0.736363351f},
-                  {-0.304812133f, -0.60269171f, -0.737463355f}}};
+    } near[2] = {
+        {{0.75f, 0.5f, 0.433012694f}, {0.749267578125f, 0.49951171875f, 0.434840351f}},
+        {{0.30657953f, 0.603140116f, 0.736363351f}, {-0.304812133f, -0.60269171f, -0.737463355f}}};
     for (int i = 0; i < 2; ++i) {
         const V3 u = near[i].u, v = near[i].v;
         cases.push_back({"rotationFromTo " + std::to_string(i),
@@ -425,7 +429,7 @@ std::vector<ExactCase> exactCases() {
                              rotationFromTo(M, v3(u), v3(v));
                              return floatsOf(M);
                          },
-                         [u, v] { return fromTo(u, v); }});
+                         [u, v] { return expected::fromTo(u, v); }});
     }
 
     const struct {
@@ -444,7 +448,7 @@ std::vector<ExactCase> exactCases() {
                              const float radius = circumCircle(center, v3(t.A), v3(t.B), v3(t.C));
                              return Floats{radius, center.x, center.y, center.z};
                          },
-                         [t] { return circumscribed(t.A, t.B, t.C); }});
+                         [t] { return expected::circumscribed(t.A, t.B, t.C); }});
     }
 
     const struct {
@@ -470,13 +474,14 @@ std::vector<ExactCase> exactCases() {
     };
     for (int i = 0; i < 2; ++i) {
         const auto f = frames[i];
-        cases.push_back({"tangentBasis " + std::to_string(i),
-                         [f] {
-                             mat3 B = mat3Identity;
-                             return floatsOf(tangentBasis(B, v3(f.P0), v3(f.P1), v3(f.P2), f.T0,
-                                                          f.T1, f.T2, v3(f.N)));
-                         },
-                         [f] { return tangentFrame(f.P0, f.P1, f.P2, f.T0, f.T1, f.T2, f.N); }});
+        cases.push_back(
+            {"tangentBasis " + std::to_string(i),
+             [f] {
+                 mat3 B = mat3Identity;
+                 return floatsOf(
+                     tangentBasis(B, v3(f.P0), v3(f.P1), v3(f.P2), f.T0, f.T1, f.T2, v3(f.N)));
+             },
+             [f] { return expected::tangentFrame(f.P0, f.P1, f.P2, f.T0, f.T1, f.T2, f.N); }});
     }
     return cases;
 }
