@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "AttributeNames.h"
+#include "ClassicNumberScope.h"
 
 namespace {
 
@@ -115,6 +116,8 @@ const std::vector<const char*>* ObjIO::getExtensions() const {
 bool ObjIO::load(const char* fileName) {
     reset();
     if (!fileName) return false;
+    // OBJ numbers have a decimal point whatever locale the host application runs in.
+    const ClassicNumberScope classicNumbers;
     file = std::fopen(fileName, "r");
     if (!file) return false;
     if (!countPass() || std::fseek(file, 0, SEEK_SET) != 0 || !dataPass()) {

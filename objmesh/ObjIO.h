@@ -26,6 +26,8 @@
 // as two statements on one line). Normal and texture-coordinate indices are not checked:
 // one outside its list is stored as computed and means "no usable value" downstream.
 // Floats are stored as "%f" yields them: 1e40 becomes +inf, -1e40 -inf, "nan" a NaN.
+// Every number is read under the C locale's rules whatever locale the process or the thread
+// has set; the locale is switched for the calling thread only, for the duration of load.
 //
 // Queries are meant for an object whose last load succeeded. Lists filled for the caller are
 // copies the caller owns. Attribute and kind names handed out point at the shared constants

@@ -7,7 +7,7 @@ if ! command -v dpkg-query >/dev/null 2>&1; then
   exit 0
 fi
 need=""
-for pkg in cmake ninja-build g++ libgtest-dev libbenchmark-dev "$@"; do
+for pkg in cmake ninja-build g++ libgtest-dev libbenchmark-dev locales "$@"; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
     need="$need $pkg"
   fi
