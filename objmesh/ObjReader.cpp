@@ -15,11 +15,14 @@
 namespace {
 
 // The completer's settings for every file: split at creases sharper than 60 degrees (the
-// float nearest to pi/3), split at texture wrap seams and merge the tangents of the copies,
-// add face normals weighted by the angle at their first corner, no texture matrix.
+// float nearest to pi/3), add face normals weighted by the angle at their first corner, no
+// texture matrix. Wrap seams are split (and the tangents of the copies merged) only in the
+// cylindrical coordinates the completer generates: a file's own texture coordinates reach the
+// mesh as the file gives them, however far a triangle spans.
 const float kCreaseAngle = 1.0471976f;
 const int32_t kCreaseModeSplit = 0;
 const int32_t kWrapModeSplit = 2;
+const int32_t kWrapModeKeep = 0;
 const int32_t kWeightModeUnnormalized = 4;
 
 // The positions of the completer's outputs, fixed by the order in which they are named.
@@ -168,8 +171,9 @@ int ObjReader::getMeshData(const char* fileName, int32_t& vertexCount,
         std::unique_ptr<MeshCompleter> completer(new MeshCompleter());
         // A mesh the completer refuses (coordinates that are not finite numbers, for one)
         // has no usable result.
+        const int32_t wrapMode = hasTexCoords ? kWrapModeKeep : kWrapModeSplit;
         if (!completer->completeMesh(inputAtts, outputAtts, kCreaseAngle, nullptr, kCreaseModeSplit,
-                                     kWrapModeSplit, kWeightModeUnnormalized)) {
+                                     wrapMode, kWeightModeUnnormalized)) {
             return 0;
         }
     }

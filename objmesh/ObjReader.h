@@ -34,7 +34,9 @@ class ObjReader {
     //   normals          unit x, y, z per vertex (the file's, or computed from the faces)
     //   tangents         unit x, y, z per vertex (direction of increasing s)
     //   binormals        unit x, y, z per vertex (direction of increasing t)
-    //   texCoords        s, t per vertex (the file's, or cylindrical ones)
+    //   texCoords        s, t per vertex: the file's as it gives them (every corner keeps
+    //                    its "vt" values), or generated cylindrical ones, whose vertices are
+    //                    split where the coordinates wrap from 1 back to 0
     // A tangent, binormal or normal that has no direction becomes (0, 0, 1). Each destination
     // is replaced, whatever it held. On failure (0) none of them is touched.
     virtual int getMeshData(const char* fileName, int32_t& vertexCount,

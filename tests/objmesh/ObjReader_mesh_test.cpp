@@ -140,18 +140,14 @@ TEST(ObjReaderMesh, AVeryShortFileNormalIsStillRenormalized) {
     EXPECT_EQ(mesh.stderrText, "");
 }
 
-TEST(ObjReaderMesh, TexCoordsAcrossTheWrapGetASeamCopy) {
+TEST(ObjReaderMesh, TexCoordsAcrossTheWrapStayAsTheFileGivesThem) {
     const Mesh mesh = read(fixture("wrap_seam.obj"));
     ASSERT_NO_FATAL_FAILURE(expectWellFormed(mesh, 1));
-    // The corner at s 0.05 moves to a copy of its vertex at s 1.05.
-    ASSERT_EQ(mesh.vertexCount, 4);
-    EXPECT_EQ(mesh.indices, (std::vector<int32_t>{0, 3, 2}));
-    const std::vector<float> expectedST = {0.9f, 0.1f, 0.05f, 0.1f, 0.95f, 0.3f, 1.05f, 0.1f};
-    for (size_t i = 0; i < expectedST.size(); ++i) {
-        EXPECT_FLOAT_EQ(mesh.texCoords[i], expectedST[i]) << i;
-    }
-    expectVec3(mesh.positions, 3, {1, 0, 0}, 0.0f);
-    expectVec3(mesh.normals, 3, {0, 0, 1}, 0.0f);
+    // The corner at s 0.05 keeps it: no seam copy for a file's own coordinates.
+    ASSERT_EQ(mesh.vertexCount, 3);
+    EXPECT_EQ(mesh.indices, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(mesh.texCoords, (std::vector<float>{0.9f, 0.1f, 0.05f, 0.1f, 0.95f, 0.3f}));
+    expectVec3(mesh.normals, 1, {0, 0, 1}, 0.0f);
 }
 
 TEST(ObjReaderMesh, MissingOrUnusableTexCoordsBecomeCylindrical) {
