@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
         meshgen::MeshSpec spec;
         spec.shape = meshgen::Shape::Torus;
         spec.targetTriangles = size.triangles;
-        // Every size gets the texture area per triangle of the smallest one, so that all of
-        // them have tangent directions and the sizes time the same work per triangle.
+        // Every size gets the texture area per triangle of the smallest one, so that the sizes
+        // time the same work per triangle (tangent directions no longer depend on it).
         spec.textureRepeat = std::sqrt(static_cast<double>(size.triangles) / 10000.0);
         const meshgen::ObjMesh mesh = meshgen::generateMesh(spec);
         MeshFile file{size.label, folder.file(std::string("torus-") + size.label + ".obj"), 0,

@@ -110,6 +110,33 @@ void appendVertexCopy(std::vector<float>& values, int32_t v) {
     values.push_back(c);
 }
 
+// How a triangle's texture coordinates span its surface, from the texture-space edges
+// (ds1, dt1) and (ds2, dt2) of its first corner. Twice the signed texture-space area,
+// ds1 dt2 - dt1 ds2, is the n.x of the tangent computation (the same for every axis).
+//   Large:          above 0.00001, the fixed bound.
+//   SmallButShaped: at most 0.00001 but above 0.00001 times |ds1 dt2| + |dt1 ds2|, the size of
+//                   the two products it is the difference of. A fixed bound alone would take
+//                   every triangle of a dense mesh for a degenerate one; measured against its
+//                   own edges a small triangle keeps its directions unless its texture corners
+//                   are collinear to within a few hundred float roundings of those products.
+//   Degenerate:     coincident or collinear texture coordinates: no direction.
+enum class TextureArea { Large, SmallButShaped, Degenerate };
+
+TextureArea textureArea(float ds1, float dt1, float ds2, float dt2) {
+    const float doubleArea = std::fabs(ds1 * dt2 - dt1 * ds2);
+    if (doubleArea > 0.00001f) return TextureArea::Large;
+    const float size = std::fabs(ds1 * dt2) + std::fabs(dt1 * ds2);
+    if (doubleArea > 0.00001f * size) return TextureArea::SmallButShaped;
+    return TextureArea::Degenerate;
+}
+
+bool allFinite(const float (&a)[3], const float (&b)[3]) {
+    for (size_t i = 0; i < 3; ++i) {
+        if (!std::isfinite(a[i]) || !std::isfinite(b[i])) return false;
+    }
+    return true;
+}
+
 // The working data of one call.
 class Completion {
   public:
@@ -322,21 +349,25 @@ class Completion {
             const size_t i1 = 3 * static_cast<size_t>(tri[3 * k + 1]);
             const size_t i2 = 3 * static_cast<size_t>(tri[3 * k + 2]);
 
+            const float ds1 = tex[i1] - tex[i0], dt1 = tex[i1 + 1] - tex[i0 + 1];
+            const float ds2 = tex[i2] - tex[i0], dt2 = tex[i2 + 1] - tex[i0 + 1];
+            const TextureArea area = textureArea(ds1, dt1, ds2, dt2);
             float dXds[3], dXdt[3];
             for (size_t axis = 0; axis < 3; ++axis) {
-                const vec3 e0(points[i1 + axis] - points[i0 + axis], tex[i1] - tex[i0],
-                              tex[i1 + 1] - tex[i0 + 1]);
-                const vec3 e1(points[i2 + axis] - points[i0 + axis], tex[i2] - tex[i0],
-                              tex[i2 + 1] - tex[i0 + 1]);
+                const vec3 e0(points[i1 + axis] - points[i0 + axis], ds1, dt1);
+                const vec3 e1(points[i2 + axis] - points[i0 + axis], ds2, dt2);
                 const vec3 n = cross(e0, e1);
-                // n.x is twice the signed texture-space area, the same for every axis.
-                if (std::fabs(n.x) > 0.00001f) {
+                if (area != TextureArea::Degenerate) {
                     dXds[axis] = -n.y / n.x;
                     dXdt[axis] = -n.z / n.x;
                 } else {
                     dXds[axis] = 0.0f;
                     dXdt[axis] = 0.0f;
                 }
+            }
+            if (area == TextureArea::SmallButShaped && !allFinite(dXds, dXdt)) {
+                // Positions far larger than a tiny texture triangle: no usable direction.
+                for (size_t axis = 0; axis < 3; ++axis) dXds[axis] = dXdt[axis] = 0.0f;
             }
             vec3 sDirection(dXds[0], dXds[1], dXds[2]);
             vec3 tDirection(dXdt[0], dXdt[1], dXdt[2]);

@@ -63,6 +63,8 @@ class MeshCompleter {
     //               appends one vertex to every entry other than "indices", so all
     //               per-vertex outputs end with three floats per final vertex.
     // creaseAngle:  radians; tangent frames whose directions differ by more split the edge.
+    //               A triangle whose texture coordinates coincide or lie on one line has no
+    //               tangent directions; one that is merely small in texture space keeps them.
     // textureMatrix: 16 floats, column-major, applied to (s, t, r, 1) after the seam fix;
     //               null for none.
     // creaseMode:   0 splits vertices at creases; any other value does not.

@@ -29,8 +29,8 @@ struct MeshSpec {
     // without changing the mesh's connectivity.
     double phase = 0.0;
     // How many times the texture repeats across the surface in each direction (texture
-    // coordinates run from 0 to this value). Fine meshes need more repeats: a triangle that
-    // covers too small an area of texture space gets no tangent direction.
+    // coordinates run from 0 to this value). Any size of mesh keeps its tangent directions
+    // with the default single mapping, however small the texture area of its triangles.
     double textureRepeat = 1.0;
 };
 

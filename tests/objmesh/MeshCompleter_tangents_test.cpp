@@ -1,5 +1,8 @@
 // Tangent frames, crease splits and the merge of the sums of wrap-seam copies.
 
+#include <cstring>
+#include <string>
+
 #include "MeshCompleter_support.h"
 
 namespace {
@@ -138,6 +141,107 @@ TEST(MeshCompleterCreases, DegenerateMappingSplitsTheFirstSharedEdge) {
         // Vertex 3 lies only in the degenerate triangle: no direction at all.
         EXPECT_TRUE(near3(vertex(out[4].floatValues, 3), 0, 0, 0, 0));
         EXPECT_TRUE(near3(vertex(out[5].floatValues, 3), 0, 0, 0, 0));
+    }
+}
+
+uint32_t bitsOf(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+TEST(MeshCompleterFrames, TextureAreaIsJudgedAgainstTheTrianglesOwnTextureEdges) {
+    // One triangle alone, so every vertex gets the triangle's own directions.
+    const std::vector<float> positions = {0, 0, 0, 1, 0.2f, 0.1f, 0.3f, 1, -0.2f};
+    struct Case {
+        const char* label;
+        std::vector<float> tex;
+        enum { Pinned, Unit, Zero } expect;
+        // Pinned: the first vertex's bits under the fixed bound alone
+        uint32_t tangent[3], binormal[3];
+    };
+    const Case cases[] = {
+        {"doubled area 0.16", {0, 0, 0.4f, 0, 0, 0.4f}, Case::Pinned,
+         {0x3f79d498, 0x3e47dd48, 0x3dc7dd48}, {0x3e907ea7, 0x3f70d315, 0xbe40a8df}},
+        {"doubled area just above 0.00001", {0.5f, 0.25f, 0.51f, 0.2502f, 0.4999f, 0.252f},
+         Case::Pinned, {0x3f7cbe6d, 0x3dd0720e, 0x3dfa2395}, {0x3e94ac71, 0x3f7046d4, 0xbe3ee0f0}},
+        {"wide triangle across the wrap", {0.1f, 0.9f, 0.7f, 0.35f, 0.2f, 0.1f}, Case::Pinned,
+         {0xbe1afd6f, 0x3f74683d, 0xbe832534}, {0x3eeb0623, 0x3f605750, 0xbe158f8a}},
+        {"small, well shaped: doubled area 1e-6", {0, 0, 0.001f, 0, 0, 0.001f}, Case::Unit, {}, {}},
+        {"small, well shaped, far from the origin", {0.5f, 0.5f, 0.5002f, 0.5f, 0.5f, 0.5002f},
+         Case::Unit, {}, {}},
+        {"small sliver, 1/1000 wide", {0, 0, 0.001f, 0, 0.001f, 0.000001f}, Case::Unit, {}, {}},
+        {"coincident", {0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f}, Case::Zero, {}, {}},
+        {"coincident, tiny offsets", {0.3f, 0.3f, 0.3f, 0.3f, 0.30000001f, 0.3f}, Case::Zero, {}, {}},
+        {"collinear, exactly", {0, 0, 0.001f, 0.001f, 0.002f, 0.002f}, Case::Zero, {}, {}},
+        {"collinear, up to rounding", {0.1f, 0.7f, 0.3f, 1.3f, 0.9f, 3.1f}, Case::Zero, {}, {}},
+        // Steps of 1/4096 from (0.25, 0.25): exact in float, so exactly on one line.
+        {"collinear and small",
+         {0.25f, 0.25f, 0.25f + 1 / 4096.0f, 0.25f + 3 / 4096.0f, 0.25f + 2 / 4096.0f,
+          0.25f + 6 / 4096.0f},
+         Case::Zero, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const AttrList out = completeReaderStyle(Mesh{positions, c.tex, {0, 1, 2}});
+        const std::vector<float>& tangents = out[4].floatValues;
+        const std::vector<float>& binormals = out[5].floatValues;
+        for (size_t v = 0; v < 3; ++v) {
+            SCOPED_TRACE("vertex " + std::to_string(v));
+            const V3 t = vertex(tangents, v), b = vertex(binormals, v);
+            switch (c.expect) {
+                case Case::Pinned:
+                    if (v != 0) break;
+                    EXPECT_EQ(bitsOf(t.x), c.tangent[0]);
+                    EXPECT_EQ(bitsOf(t.y), c.tangent[1]);
+                    EXPECT_EQ(bitsOf(t.z), c.tangent[2]);
+                    EXPECT_EQ(bitsOf(b.x), c.binormal[0]);
+                    EXPECT_EQ(bitsOf(b.y), c.binormal[1]);
+                    EXPECT_EQ(bitsOf(b.z), c.binormal[2]);
+                    break;
+                case Case::Unit:
+                    EXPECT_NEAR(length(t), 1.0f, 1e-5f);
+                    EXPECT_NEAR(length(b), 1.0f, 1e-5f);
+                    break;
+                case Case::Zero:
+                    EXPECT_TRUE(near3(t, 0, 0, 0, 0));
+                    EXPECT_TRUE(near3(b, 0, 0, 0, 0));
+                    break;
+            }
+        }
+    }
+}
+
+TEST(MeshCompleterFrames, LongSliverAboveTheFixedBoundKeepsItsDirections) {
+    // Doubled area about 0.001 but a hundred-thousandth of its edge products: the fixed bound
+    // alone keeps it, and so it stays, bit for bit. (Wrap mode 0: its edges span several units.)
+    const Mesh m{{0, 0, 0, 1, 0.2f, 0.1f, 0.3f, 1, -0.2f}, {0, 0, 10, 10, 20, 20.0001f}, {0, 1, 2}};
+    AttrList out = readerOutput();
+    MeshCompleter completer;
+    ASSERT_TRUE(completer.completeMesh(inputOf(m), out, kCreaseAngle, nullptr, 0, 0, 4));
+    const uint32_t tangent[3] = {0x3f6bac9f, 0xbea65b57, 0x3e5dcf74};
+    const uint32_t binormal[3] = {0xbf6bac8d, 0x3ea65bae, 0xbe5dcf93};
+    for (size_t v = 0; v < 3; ++v) {
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(bitsOf(out[4].floatValues[3 * v + i]), tangent[i]) << v << " " << i;
+            EXPECT_EQ(bitsOf(out[5].floatValues[3 * v + i]), binormal[i]) << v << " " << i;
+        }
+    }
+}
+
+TEST(MeshCompleterFrames, SmallTextureTrianglesPointWhereTheirLargeCopiesPoint) {
+    // The same mapping at 1/1000 of the texture size gives the same directions (up to
+    // rounding): only the triangle's shape in texture space counts.
+    const std::vector<float> positions = {0, 0, 0, 1, 0.2f, 0.1f, 0.3f, 1, -0.2f};
+    const std::vector<float> large = {0.1f, 0.2f, 0.5f, 0.3f, 0.2f, 0.6f};
+    std::vector<float> small;
+    for (float u : large) small.push_back(0.001f * u);
+    const AttrList a = completeReaderStyle(Mesh{positions, large, {0, 1, 2}});
+    const AttrList b = completeReaderStyle(Mesh{positions, small, {0, 1, 2}});
+    for (size_t k : {4, 5}) {
+        const V3 expected = vertex(a[k].floatValues, 0);
+        EXPECT_TRUE(near3(vertex(b[k].floatValues, 0), expected.x, expected.y, expected.z, 1e-3f))
+            << a[k].name;
     }
 }
 
