@@ -17,6 +17,10 @@ bool indexable(int32_t frame, const std::vector<int32_t>& index) {
 
 }  // namespace
 
+bool QuorlinFrameCache::canCache(int32_t frame) {
+    return indexable(frame, std::vector<int32_t>());
+}
+
 QuorlinFrameCache::QuorlinFrameCache() {
     reset();
 }

@@ -19,6 +19,11 @@ class QuorlinFrameCache {
     // are not cached, and the node reads them from their files every time.
     static constexpr int32_t kMaxIndexEntries = 1 << 22;
 
+    // Whether a frame can be cached at all: 0 or more, and within what the index can hold
+    // (below kMaxIndexEntries - 1, and within what a vector can address). add changes nothing
+    // for any other frame.
+    static bool canCache(int32_t frame);
+
     QuorlinFrameCache();
     QuorlinFrameCache(const QuorlinFrameCache&) = default;
     // Assigns the frames, the index and the limit, in that order.

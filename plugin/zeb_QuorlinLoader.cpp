@@ -383,7 +383,9 @@ QuorlinMeshData zeb_QuorlinLoader::fetchFrameMesh(MDataBlock& data, bool caching
     }
     ret_val = geom;
 
-    if (caching) {
+    // A frame the cache cannot index would leave a new cache object with just the old frames:
+    // the one on the attribute stays, and nothing is copied.
+    if (caching && QuorlinFrameCache::canCache(frame)) {
         // The cache object on the attribute is never changed: a new one with the old frames and
         // this one takes its place.
         MFnPluginData dataFn;

@@ -234,4 +234,8 @@ TEST(QuorlinFrameCache, FramesBeyondTheIndexLimitAreNotCached) {
     cache.add(zeb_cacheDataSet(makeRecord(3), lastCached + 1));
     expectSameCache(cache, before);
     EXPECT_FALSE(cache.has(lastCached + 1));
+    // canCache tells beforehand which frames add takes.
+    for (int32_t frame : {0, 1, lastCached}) EXPECT_TRUE(QuorlinFrameCache::canCache(frame)) << frame;
+    for (int32_t frame : {-1, INT32_MIN, lastCached + 1, INT32_MAX})
+        EXPECT_FALSE(QuorlinFrameCache::canCache(frame)) << frame;
 }

@@ -294,3 +294,48 @@ TEST(QuorlinNodeInitialize, EachRefusedDependencyIsReportedWithItsMessage) {
         expected += message + failure + "\n";
     EXPECT_EQ(printed, expected);
 }
+
+TEST_F(QuorlinNode, FramesTheCacheCannotIndexKeepTheCacheObject) {
+    // Frames at the end of what the cache can hold: the last cacheable one is added to a new
+    // cache object; the first one beyond it is read from its file and the cache object on the
+    // attribute stays, not replaced by a copy with the same frames.
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    const int32_t lastCached = QuorlinFrameCache::kMaxIndexEntries - 2;
+    for (int32_t frame : {lastCached, lastCached + 1, INT32_MAX}) {
+        writeText(folder / ("walk" + std::to_string(frame) + ".obj"), stripObj(2));
+    }
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeFilename).setString((folder / "walk#.obj").c_str()));
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributePaddingChar).setString("#"));
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeTimeStart).setInt(1));
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeTime).setMTime(MTime(1.0, MTime::kFilm)));
+    auto cacheObject = [&]() {
+        return block.outputValue(zeb_QuorlinLoader::O_attributeObjCache).asPluginData();
+    };
+    const struct {
+        int32_t frame;
+        bool cached;
+    } cases[] = {{lastCached, true}, {lastCached + 1, false}, {INT32_MAX, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeDataStart).setInt(c.frame));
+        ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeDataEnd).setInt(c.frame));
+        ASSERT_EQ(node->computeFrameNumber(block), c.frame);
+        const MPxData* before = cacheObject();
+        ASSERT_NE(before, nullptr);
+        for (int evaluation = 0; evaluation < 2; ++evaluation) {
+            MStatus status = MStatus::kSuccess;
+            testing::internal::CaptureStdout();
+            const QuorlinMeshData record = node->fetchFrameMesh(block, true, &status);
+            testing::internal::GetCapturedStdout();
+            EXPECT_EQ(status, MStatus::kSuccess);
+            EXPECT_EQ(record.triangleIndices.size(), 6u);
+        }
+        const auto* after = static_cast<const zeb_QuorlinCacheData*>(cacheObject());
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after != before, c.cached);
+        EXPECT_EQ(after->getCache()->has(c.frame), c.cached);
+        EXPECT_EQ(after->getCache()->getDataSets().size(), 1u);
+    }
+    EXPECT_TRUE(mayaapi::MessageLog::lines().empty());
+}
