@@ -140,9 +140,19 @@ bool allFinite(const float (&a)[3], const float (&b)[3]) {
 // The working data of one call.
 class Completion {
   public:
+    // Needs "position" and "indices" in outmap (the checks have passed).
     Completion(const std::vector<VertexAttribute>& input, std::vector<VertexAttribute>& output,
                NameMap& inmap, NameMap& outmap)
-        : input_(input), output_(output), inmap_(inmap), outmap_(outmap) {}
+        : input_(input),
+          output_(output),
+          inmap_(inmap),
+          outmap_(outmap),
+          positionSlot_(outmap.find(POSITION)->second),
+          indicesSlot_(outmap.find(INDICES)->second) {
+        for (size_t i = 0; i < output_.size(); ++i) {
+            if (output_[i].name != INDICES) vertexSlots_.push_back(i);
+        }
+    }
 
     void run(float creaseAngle, const float* textureMatrix, int32_t creaseMode, int32_t wrapMode,
              int32_t weightMode) {
@@ -162,22 +172,29 @@ class Completion {
     }
 
   private:
-    std::vector<float>& positions() { return output_[outmap_[POSITION]].floatValues; }
-    std::vector<int32_t>& indices() { return output_[outmap_[INDICES]].intValues; }
+    std::vector<float>& positions() { return output_[positionSlot_].floatValues; }
+    std::vector<int32_t>& indices() { return output_[indicesSlot_].intValues; }
     size_t vertexCount() { return positions().size() / 3; }
+
+    // The output entry of `name`, appended when the caller did not name it; an appended
+    // entry carries per-vertex floats like every entry not named "indices".
+    size_t outputSlot(const char* name) {
+        const size_t before = output_.size();
+        const size_t slot = outputEntry(output_, outmap_, name);
+        if (output_.size() != before) vertexSlots_.push_back(slot);
+        return slot;
+    }
 
     void prepareVertices() {
         identicalVertices_.assign(vertexCount(), std::set<uint32_t>());
         const std::vector<float>& source = positions();
-        for (size_t i = 0; i < output_.size(); ++i) {
-            if (output_[i].name != INDICES && output_[i].floatValues.empty()) {
-                output_[i].floatValues = source;
-            }
+        for (size_t slot : vertexSlots_) {
+            if (output_[slot].floatValues.empty()) output_[slot].floatValues = source;
         }
     }
 
     void computeNormals(int32_t weightMode) {
-        const size_t normalOut = outputEntry(output_, outmap_, NORMAL);
+        const size_t normalOut = outputSlot(NORMAL);
         std::vector<float>& normals = output_[normalOut].floatValues;
         const std::vector<float>& points = positions();
         const std::vector<int32_t>& tri = indices();
@@ -207,7 +224,7 @@ class Completion {
     }
 
     void completeTexCoords(bool fixWrapSeams) {
-        texOut_ = outputEntry(output_, outmap_, TEX0);
+        texOut_ = outputSlot(TEX0);
         NameMap::const_iterator in = inmap_.find(TEX0);
         if (in != inmap_.end()) {
             output_[texOut_].floatValues = input_[in->second].floatValues;
@@ -288,8 +305,9 @@ class Completion {
                 for (size_t j = 0; j < 3; ++j) {
                     const size_t a = i + j;
                     const size_t b = j == 2 ? i : i + j + 1;
-                    std::vector<float>& tex = output_[texOut_].floatValues;
-                    std::vector<int32_t>& tri = indices();
+                    // Taken again for each edge: a split appends to the array.
+                    const std::vector<float>& tex = output_[texOut_].floatValues;
+                    const std::vector<int32_t>& tri = indices();
                     const float ua = tex[3 * static_cast<size_t>(tri[a]) + component];
                     const float ub = tex[3 * static_cast<size_t>(tri[b]) + component];
                     if (std::fabs(ub - ua) < 0.5f) continue;
@@ -305,11 +323,10 @@ class Completion {
         const int32_t oldVertex = tri[corner];
         const size_t oldIndex = static_cast<size_t>(oldVertex);
         const size_t theNewIndex = output_[texOut_].floatValues.size() / 3;
-        for (size_t k = 0; k < output_.size(); ++k) {
-            if (output_[k].name == INDICES) continue;
-            std::vector<float>& values = output_[k].floatValues;
+        for (size_t slot : vertexSlots_) {
+            std::vector<float>& values = output_[slot].floatValues;
             appendVertexCopy(values, oldVertex);
-            if (k == texOut_) values[3 * theNewIndex + component] += 1.0f;
+            if (slot == texOut_) values[3 * theNewIndex + component] += 1.0f;
         }
         identicalVertices_.push_back(std::set<uint32_t>());
         identicalVertices_[oldIndex].insert(static_cast<uint32_t>(theNewIndex));
@@ -327,9 +344,9 @@ class Completion {
     }
 
     void computeTangentFrames(float creaseAngle, bool splitCreases, bool mergeLinked) {
-        const size_t tangentOut = outputEntry(output_, outmap_, TANGENT);
+        const size_t tangentOut = outputSlot(TANGENT);
         output_[tangentOut].floatValues = positions();
-        const size_t binormalOut = outputEntry(output_, outmap_, BINORMAL);
+        const size_t binormalOut = outputSlot(BINORMAL);
         output_[binormalOut].floatValues = positions();
 
         const size_t indexCount = indices().size();
@@ -441,10 +458,9 @@ class Completion {
             if (!(c > std::fabs(dS) || c > std::fabs(dT) || c > std::fabs(dN))) continue;
 
             const size_t theNewIndex = vertexCount();
-            for (size_t attr = 0; attr < output_.size(); ++attr) {
-                if (output_[attr].name == INDICES) continue;
-                appendVertexCopy(output_[attr].floatValues, tri[a]);
-                appendVertexCopy(output_[attr].floatValues, tri[b]);
+            for (size_t slot : vertexSlots_) {
+                appendVertexCopy(output_[slot].floatValues, tri[a]);
+                appendVertexCopy(output_[slot].floatValues, tri[b]);
             }
             identicalVertices_.push_back(std::set<uint32_t>());
             identicalVertices_.push_back(std::set<uint32_t>());
@@ -457,6 +473,10 @@ class Completion {
     std::vector<VertexAttribute>& output_;
     NameMap& inmap_;
     NameMap& outmap_;
+    // Looked up once: the loops over triangles and corners use these, never a name.
+    const size_t positionSlot_;
+    const size_t indicesSlot_;
+    std::vector<size_t> vertexSlots_;  // entries with per-vertex floats, in list order
     std::vector<std::set<uint32_t> > identicalVertices_;
     size_t texOut_ = 0;
 };
