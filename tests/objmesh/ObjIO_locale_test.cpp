@@ -177,10 +177,12 @@ TEST_F(DecimalCommaLocale, LoadOnAnotherThreadLeavesThisThreadsLocale) {
 TEST_F(DecimalCommaLocale, ThreadsOwnLocaleIsGivenBack) {
     // A thread that chose a locale of its own (not the process's) gets that one back.
     TempFile file(kFractionalObj);
+    // A copy of the process's decimal-comma locale (newlocale would look the name up again,
+    // which leaks inside glibc under LOCPATH); the process itself goes back to "C".
+    locale_t comma = duplocale(LC_GLOBAL_LOCALE);
+    ASSERT_NE(comma, static_cast<locale_t>(0));
     std::setlocale(LC_ALL, "C");
     const Parsed reference = parse(file.path());
-    locale_t comma = newlocale(LC_ALL_MASK, localeName.c_str(), static_cast<locale_t>(0));
-    ASSERT_NE(comma, static_cast<locale_t>(0));
     const locale_t before = uselocale(comma);
     EXPECT_EQ(formatted(1.5), "1,5");
     const Parsed parsed = parse(file.path());
