@@ -118,7 +118,8 @@ void appendVertexCopy(std::vector<float>& values, int32_t v) {
 //                   the two products it is the difference of. A fixed bound alone would take
 //                   every triangle of a dense mesh for a degenerate one; measured against its
 //                   own edges a small triangle keeps its directions unless its texture corners
-//                   are collinear to within a few hundred float roundings of those products.
+//                   are collinear up to rounding: the bound is about 170 times the rounding
+//                   error of the difference (2^-24 of the products).
 //   Degenerate:     coincident or collinear texture coordinates: no direction.
 enum class TextureArea { Large, SmallButShaped, Degenerate };
 
