@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <ostream>
@@ -33,8 +34,15 @@ const char* const kHostApiVersion = "200900";
 // Scripts that source scripts (or plug-ins that run commands) nest this deep at most.
 constexpr int kMaxDepth = 64;
 
+// What ends a folder name in a path; Windows takes both slashes.
+#ifdef _WIN32
+const char* const kSeparators = "/\\";
+#else
+const char* const kSeparators = "/";
+#endif
+
 std::string baseName(const std::string& path) {
-    size_t slash = path.find_last_of('/');
+    size_t slash = path.find_last_of(kSeparators);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     size_t dot = name.find('.');
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
@@ -145,10 +153,13 @@ MStatus Host::fail(const std::string& message) {
 }
 
 std::string Host::resolve(const std::string& path) const {
-    if (path.empty() || path[0] == '/') return path;
+    if (path.empty() || std::strchr(kSeparators, path[0])) return path;
+#ifdef _WIN32
+    if (path.size() > 1 && path[1] == ':') return path;  // a drive letter
+#endif
     for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
         if (it->empty()) continue;
-        size_t slash = it->find_last_of('/');
+        size_t slash = it->find_last_of(kSeparators);
         if (slash == std::string::npos) break;
         std::string beside = it->substr(0, slash + 1) + path;
         if (fileExists(beside)) return beside;

@@ -7,7 +7,7 @@
 
 namespace quorlin {
 
-// One plug-in shared library, opened with dlopen, and its entry points. Closing unloads it.
+// One plug-in shared library (a DLL on Windows) and its entry points. Closing unloads it.
 class PluginLibrary {
   public:
     using EntryPoint = MStatus (*)(MObject);
@@ -17,8 +17,8 @@ class PluginLibrary {
     PluginLibrary(const PluginLibrary&) = delete;
     PluginLibrary& operator=(const PluginLibrary&) = delete;
 
-    // Opens the library at path (a path, never searched for) and finds MApiVersion and both entry
-    // points. On failure error holds one line saying why and nothing stays open.
+    // Opens the library at path (UTF-8; a path, never searched for) and finds MApiVersion and both
+    // entry points. On failure error holds one line saying why and nothing stays open.
     bool open(const std::string& path, std::string& error);
     void close();
 

@@ -16,20 +16,6 @@
 #define QUORLIN_PLUGIN_VERSION "1.5"
 #endif
 
-#ifdef _WIN32
-#include <windows.h>
-
-namespace {
-// Kept for the life of the process; nothing reads it.
-HINSTANCE moduleHandle = nullptr;
-}  // namespace
-
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD, LPVOID) {
-    moduleHandle = instance;
-    return TRUE;
-}
-#endif
-
 PLUGIN_EXPORT const char MApiVersion[] = "200900";
 
 namespace {

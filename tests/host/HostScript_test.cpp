@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 #include <mayaapi/MessageLog.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "Host.h"
 #include "ScriptParser.h"
+#include "TestPlatform.h"
 
 namespace {
 
@@ -26,12 +26,14 @@ std::vector<std::string> texts(const quorlin::Statement& statement) {
 class ScriptTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quorlin-host-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = testplatform::makeFolder(testing::TempDir(), "quorlin-host-test-");
+        ASSERT_FALSE(dir.empty());
         mayaapi::MessageLog::clear();
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+    }
     std::string write(const std::string& name, const std::string& text) {
         std::string path = dir + "/" + name;
         std::ofstream(path) << text;
@@ -44,11 +46,8 @@ class ScriptTest : public ::testing::Test {
         return text.str();
     }
     // Runs the program; answers its exit status, with its output and errors in files.
-    int run(const std::string& args) {
-        std::string command = std::string("'") + HOST_PROGRAM + "' " + args + " >'" + dir +
-                              "/out.txt' 2>'" + dir + "/err.txt'";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int run(const std::vector<std::string>& args) {
+        return testplatform::runProgram(HOST_PROGRAM, args, dir + "/out.txt", dir + "/err.txt");
     }
     std::string dir;
 };
@@ -185,31 +184,36 @@ TEST_F(ScriptTest, TheProgramRunsScriptsAndStopsWhenAsked) {
     std::string scene = write("scene.mel", kScene);
     std::string broken = write("broken.mel", "getAttr nobody.Mesh\ncurrentTime -q\n");
     struct Case {
-        std::string args;
+        std::vector<std::string> args;
         int exitCode;
         const char* outHas;
         const char* errHas;
     };
     const Case cases[] = {
-        {"'" + scene + "'", 0, "// Result: mesh: 5 vertices, 3 triangles", ""},
-        {"'" + broken + "'", 0, "// Result: 1 //", "No object matches name: nobody.Mesh"},
-        {"-e '" + broken + "'", 1, "", "No object matches name: nobody.Mesh"},
-        {"--stop-on-error -c 'currentTime 4; currentTime -q' -c 'bogus' -c 'currentTime 9'", 1,
-         "// Result: 4 //", "Cannot find procedure \"bogus\"."},
-        {"'" + dir + "/absent.mel'", 1, "", "Cannot find file"},
-        {"", 2, "", "Usage: quorlin-host"},
-        {"--frobnicate", 2, "", "unknown option --frobnicate"},
-        {"-c", 2, "", "quorlin-host: -c needs the command text to run\nUsage: quorlin-host"},
-        {"-c 'currentTime 3' -c", 2, "", "-c needs the command text"},
+        {{scene}, 0, "// Result: mesh: 5 vertices, 3 triangles", ""},
+        {{broken}, 0, "// Result: 1 //", "No object matches name: nobody.Mesh"},
+        {{"-e", broken}, 1, "", "No object matches name: nobody.Mesh"},
+        {{"--stop-on-error", "-c", "currentTime 4; currentTime -q", "-c", "bogus", "-c",
+          "currentTime 9"},
+         1,
+         "// Result: 4 //",
+         "Cannot find procedure \"bogus\"."},
+        {{dir + "/absent.mel"}, 1, "", "Cannot find file"},
+        {{}, 2, "", "Usage: quorlin-host"},
+        {{"--frobnicate"}, 2, "", "unknown option --frobnicate"},
+        {{"-c"}, 2, "", "quorlin-host: -c needs the command text to run\nUsage: quorlin-host"},
+        {{"-c", "currentTime 3", "-c"}, 2, "", "-c needs the command text"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args);
+        std::string shown;
+        for (const std::string& arg : c.args) shown += " " + testplatform::quoted(arg);
+        SCOPED_TRACE(shown);
         EXPECT_EQ(run(c.args), c.exitCode);
         std::string out = read(dir + "/out.txt");
         std::string err = read(dir + "/err.txt");
         EXPECT_NE(out.find(c.outHas), std::string::npos) << out;
         EXPECT_NE(err.find(c.errHas), std::string::npos) << err;
-        if (c.exitCode == 1 && std::string(c.args).find("-c") != std::string::npos) {
+        if (c.exitCode == 1 && shown.find("-c") != std::string::npos) {
             EXPECT_EQ(out.find("// Result: 9 //"), std::string::npos);
         }
     }

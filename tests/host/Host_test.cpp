@@ -1,6 +1,5 @@
 #include "Host.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnPlugin.h>
@@ -12,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "TestPlatform.h"
+
 namespace {
 
 bool logHas(const std::string& text) {
@@ -22,14 +23,11 @@ bool logHas(const std::string& text) {
 
 // The test plug-in's count of Mesh evaluations held in a node's counter data.
 int counterOf(const std::string& nodeName) {
-    void* handle = dlopen(TEST_PLUGIN, RTLD_NOW | RTLD_NOLOAD);
-    if (!handle) return -2;
-    using Reader = int (*)(const MObject*);
-    auto read = reinterpret_cast<Reader>(dlsym(handle, "testStripCounter"));
+    testplatform::LoadedLibrary library(TEST_PLUGIN);
+    if (!library.loaded()) return -2;
+    auto read = library.symbol<int (*)(const MObject*)>("testStripCounter");
     MObject node = mayaapi::Scene::findNode(nodeName.c_str());
-    int count = read ? read(&node) : -2;
-    dlclose(handle);
-    return count;
+    return read ? read(&node) : -2;
 }
 
 class HostTest : public ::testing::Test {
@@ -80,7 +78,7 @@ TEST_F(HostTest, LoadingRegistersTheTypesAndRunsTheLoadCommands) {
         EXPECT_FALSE(host.isPluginLoaded("quorlin_test_plugin"));
         EXPECT_FALSE(mayaapi::PluginRegistry::isNodeTypeRegistered("testStrip"));
         EXPECT_FALSE(mayaapi::PluginRegistry::isDataTypeRegistered("TestCounter"));
-        EXPECT_EQ(dlopen(TEST_PLUGIN, RTLD_NOW | RTLD_NOLOAD), nullptr);
+        EXPECT_FALSE(testplatform::LoadedLibrary(TEST_PLUGIN).loaded());
 
         // Loading again after an unload works from a clean start.
         ASSERT_TRUE(host.loadPlugin(TEST_PLUGIN));
@@ -91,7 +89,7 @@ TEST_F(HostTest, LoadingRegistersTheTypesAndRunsTheLoadCommands) {
     // The host's end deletes the node and unloads the plug-in.
     EXPECT_EQ(mayaapi::Scene::nodeCount(), 0u);
     EXPECT_FALSE(mayaapi::PluginRegistry::isNodeTypeRegistered("testStrip"));
-    EXPECT_EQ(dlopen(TEST_PLUGIN, RTLD_NOW | RTLD_NOLOAD), nullptr);
+    EXPECT_FALSE(testplatform::LoadedLibrary(TEST_PLUGIN).loaded());
 }
 
 TEST_F(HostTest, LibrariesThatAreNoPluginsAreRefused) {

@@ -4,7 +4,6 @@
 // readers for the query results.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +13,7 @@
 
 #include "AttributeNames.h"
 #include "ObjIO.h"
+#include "TestPlatform.h"
 
 namespace objio_test {
 
@@ -22,7 +22,7 @@ class TempFile {
   public:
     explicit TempFile(const std::string& content) {
         static int counter = 0;
-        path_ = testing::TempDir() + "objio_" + std::to_string(getpid()) + "_" +
+        path_ = testing::TempDir() + "objio_" + std::to_string(testplatform::processId()) + "_" +
                 std::to_string(counter++) + ".obj";
         FILE* out = std::fopen(path_.c_str(), "wb");
         EXPECT_NE(out, nullptr) << path_;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "TestPlatform.h"
+
 // Small OBJ files and temporary folders for the node's tests.
 
 // A strip of `triangles` triangles (at least 1) with texture coordinates and normals at every
@@ -44,12 +46,11 @@ class TempFolder {
   public:
     TempFolder() {
         std::string base = ::testing::TempDir();
+#ifndef _WIN32
         if (base.find_first_of("_#") != std::string::npos) base = "/tmp/";
-        std::string pattern = base + "quorlinXXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        const char* made = mkdtemp(buffer.data());
-        if (made != nullptr) path_ = std::string(made) + "/";
+#endif
+        std::string made = testplatform::makeFolder(base, "quorlin");
+        if (!made.empty()) path_ = made + "/";
     }
     ~TempFolder() {
         std::error_code ignored;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MString.h>
 
 #include <vector>
 
 // The argument words that a data type reads its ASCII form from.
-class MArgList {
+class MAYAAPI_OPENMAYA MArgList {
   public:
     MArgList() = default;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MDataHandle.h>
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
@@ -12,7 +14,7 @@ class NodeImpl;
 }
 
 // A node's attribute values, as compute() and MPxNode::forceCache() give them.
-class MDataBlock {
+class MAYAAPI_OPENMAYA MDataBlock {
   public:
     MDataBlock() = default;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
 #include <maya/MString.h>
@@ -15,7 +17,7 @@ class NodeImpl;
 // Access to one attribute value in a node's data block; borrowed, valid while the node exists. An
 // invalid handle (from a failed lookup) reads 0, false, the empty text, a zero time and the null
 // object, and ignores writes.
-class MDataHandle {
+class MAYAAPI_OPENMAYA MDataHandle {
   public:
     MDataHandle() = default;
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MStatus.h>
 
 #include <vector>
 
 // An ordered list of floats that grows in call order.
-class MFloatArray {
+class MAYAAPI_FOUNDATION MFloatArray {
   public:
     MFloatArray() = default;
 

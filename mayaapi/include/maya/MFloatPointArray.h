@@ -1,12 +1,14 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MFloatPoint.h>
 #include <maya/MStatus.h>
 
 #include <vector>
 
 // An ordered list of points that grows in call order.
-class MFloatPointArray {
+class MAYAAPI_FOUNDATION MFloatPointArray {
   public:
     MFloatPointArray() = default;
 

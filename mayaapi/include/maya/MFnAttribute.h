@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
 #include <maya/MString.h>
@@ -9,7 +11,7 @@
 // whether an attribute can be the source or the destination of a connection; writable also decides
 // whether its value can be set from outside (MPlug). Keyable, storable and hidden are kept for the
 // user interface and scene files and change nothing here.
-class MFnAttribute {
+class MAYAAPI_OPENMAYA MFnAttribute {
   public:
     MFnAttribute() = default;
     // Attaches to an attribute object of any kind; kInvalidParameter for anything else.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
 #include <maya/MStatus.h>
@@ -9,7 +11,7 @@
 class MPxNode;
 
 // Function set for nodes: their name, type and attributes.
-class MFnDependencyNode {
+class MAYAAPI_OPENMAYA MFnDependencyNode {
   public:
     MFnDependencyNode() = default;
     // kInvalidParameter for anything but a node that still exists.

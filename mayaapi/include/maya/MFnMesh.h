@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MFloatArray.h>
 #include <maya/MFloatPointArray.h>
 #include <maya/MIntArray.h>
@@ -11,7 +13,7 @@
 // Function set for polygon meshes. A mesh has points, polygons (a vertex count each and their
 // vertex numbers in order) and UV sets; each UV set has u and v values and, per polygon, either no
 // UVs or one UV number per corner.
-class MFnMesh {
+class MAYAAPI_OPENMAYA MFnMesh {
   public:
     MFnMesh() = default;
     // Attaches to a mesh, or to the mesh inside a mesh data object; kInvalidParameter for anything

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
 
 // Function set for mesh data objects, the values of mesh attributes.
-class MFnMeshData {
+class MAYAAPI_OPENMAYA MFnMeshData {
   public:
     MFnMeshData() = default;
 

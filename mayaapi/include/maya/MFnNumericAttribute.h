@@ -1,10 +1,12 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MFnAttribute.h>
 #include <maya/MFnNumericData.h>
 
 // Function set for numeric attributes (booleans and ints).
-class MFnNumericAttribute : public MFnAttribute {
+class MAYAAPI_OPENMAYA MFnNumericAttribute : public MFnAttribute {
   public:
     MFnNumericAttribute() = default;
     explicit MFnNumericAttribute(const MObject& attribute, MStatus* status = nullptr);

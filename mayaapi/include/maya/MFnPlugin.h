@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MObject.h>
 #include <maya/MPxData.h>
 #include <maya/MPxNode.h>
@@ -12,7 +14,11 @@
 //   PLUGIN_EXPORT MStatus initializePlugin(MObject plugin);
 //   PLUGIN_EXPORT MStatus uninitializePlugin(MObject plugin);
 // The host reads MApiVersion, then calls initializePlugin on load and uninitializePlugin on unload.
+#ifdef _WIN32
+#define PLUGIN_EXPORT extern "C" __declspec(dllexport)
+#else
 #define PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 // The entry points return MStatus under C linkage, as the host expects them: only C++ calls them,
 // so clang's warning about a class returned from a C function does not apply.
@@ -35,7 +41,7 @@ typedef MStatus (*MInitializeFunction)();
 // Function set for the plug-in object that the host passes to the entry points. Types registered
 // through it belong to that plug-in: only it can deregister them, and they go when it is unloaded.
 // Type ids and type names are unique among all registered node and data types.
-class MFnPlugin {
+class MAYAAPI_OPENMAYA MFnPlugin {
   public:
     // Attaches to a plug-in object (kInvalidParameter for anything else; every operation of an
     // unattached set then fails). The identity is recorded while the plug-in is being loaded;

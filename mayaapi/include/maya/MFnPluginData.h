@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
 #include <maya/MTypeId.h>
@@ -7,7 +9,7 @@
 class MPxData;
 
 // Function set for data objects of plug-in data types.
-class MFnPluginData {
+class MAYAAPI_OPENMAYA MFnPluginData {
   public:
     MFnPluginData() = default;
     // Attaches to object; kInvalidParameter when it is not plug-in data (the set stays unattached).

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MFnAttribute.h>
 #include <maya/MFnData.h>
 #include <maya/MTypeId.h>
 
 // Function set for attributes that hold data: text, meshes, or a plug-in data type.
-class MFnTypedAttribute : public MFnAttribute {
+class MAYAAPI_OPENMAYA MFnTypedAttribute : public MFnAttribute {
   public:
     MFnTypedAttribute() = default;
     explicit MFnTypedAttribute(const MObject& attribute, MStatus* status = nullptr);

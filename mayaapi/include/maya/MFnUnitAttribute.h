@@ -1,9 +1,11 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MFnAttribute.h>
 
 // Function set for attributes with a unit; only time is modelled.
-class MFnUnitAttribute : public MFnAttribute {
+class MAYAAPI_OPENMAYA MFnUnitAttribute : public MFnAttribute {
   public:
     enum Type {
         kInvalid = 0,

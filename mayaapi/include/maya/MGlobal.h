@@ -1,10 +1,12 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 
 // Messages to the user and the command engine.
-class MGlobal {
+class MAYAAPI_OPENMAYA MGlobal {
   public:
     // Writes "// Error: TEXT //" (resp. "// Warning: TEXT //") as one line to standard error and
     // keeps it in the message log.

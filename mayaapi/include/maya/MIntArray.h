@@ -1,11 +1,13 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MStatus.h>
 
 #include <vector>
 
 // An ordered list of ints that grows in call order.
-class MIntArray {
+class MAYAAPI_FOUNDATION MIntArray {
   public:
     MIntArray() = default;
 

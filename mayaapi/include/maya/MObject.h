@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MFn.h>
 
 #include <memory>
@@ -12,7 +14,7 @@ class ObjectAccess;
 // A handle to something the API owns: a node, an attribute, a data object, a plug-in. Copies refer
 // to the same thing; a data object stays alive while any handle or attribute value refers to it.
 // The default handle is the null object.
-class MObject {
+class MAYAAPI_OPENMAYA MObject {
   public:
     MObject() = default;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MDGContext.h>
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
@@ -8,7 +10,7 @@
 
 // One attribute of one node. Reading a plug whose value is dirty has the node compute it first;
 // setting a plug marks dirty, transitively, every attribute that depends on it.
-class MPlug {
+class MAYAAPI_OPENMAYA MPlug {
   public:
     MPlug() = default;
     // A plug of node's attribute; the null plug when the attribute is not one of the node's.

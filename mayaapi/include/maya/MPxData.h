@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MArgList.h>
 #include <maya/MStatus.h>
 #include <maya/MString.h>
@@ -11,7 +13,7 @@
 // Base class of a plug-in's data type. The API creates objects through the type's registered
 // creator and destroys them through the virtual destructor; it copies between objects of one type
 // with copy().
-class MPxData {
+class MAYAAPI_OPENMAYA MPxData {
   public:
     enum Type {
         kData,  // ordinary data

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MDGContext.h>
 #include <maya/MDataBlock.h>
 #include <maya/MObject.h>
@@ -13,7 +15,7 @@ class NodeImpl;
 // Base class of a plug-in's node type. The graph creates a node through the type's registered
 // creator, then calls postConstructor(); it calls compute() for a dirty value that is requested,
 // and destroys the node through the virtual destructor when the node is deleted.
-class MPxNode {
+class MAYAAPI_OPENMAYA MPxNode {
   public:
     enum Type {
         kDependNode,  // a plain dependency node

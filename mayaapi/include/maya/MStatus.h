@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 class MString;
 
 // Status codes of the API. The numbers are part of the contract: plug-ins print and compare them.
@@ -32,7 +34,7 @@ class MStatus {
     MStatusCode statusCode() const { return code_; }
     // A fixed text per code, e.g. "(kFailure): Unexpected internal failure"; a value outside the
     // enumeration gives "(unknown status code)".
-    MString errorString() const;
+    MAYAAPI_FOUNDATION MString errorString() const;
 
     // True for kSuccess alone.
     operator bool() const { return code_ == MS::kSuccess; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MStatus.h>
 
 #include <string>
@@ -8,7 +10,7 @@ class MStringArray;
 
 // A text value. It never holds a NUL character: construction from a C string stops at the first
 // one, and a null pointer gives the empty text.
-class MString {
+class MAYAAPI_FOUNDATION MString {
   public:
     MString() = default;
     MString(const char* text);
@@ -41,8 +43,8 @@ class MString {
     std::string text_;
 };
 
-MString operator+(const MString& left, const MString& right);
-MString operator+(const char* left, const MString& right);
-MString operator+(const MString& left, const char* right);
+MAYAAPI_FOUNDATION MString operator+(const MString& left, const MString& right);
+MAYAAPI_FOUNDATION MString operator+(const char* left, const MString& right);
+MAYAAPI_FOUNDATION MString operator+(const MString& left, const char* right);
 
 #include <maya/MStringArray.h>

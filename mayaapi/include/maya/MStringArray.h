@@ -1,11 +1,13 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MString.h>
 
 #include <vector>
 
 // An ordered list of texts that grows in call order.
-class MStringArray {
+class MAYAAPI_FOUNDATION MStringArray {
   public:
     MStringArray() = default;
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MStatus.h>
 
 // A time value with its unit. Internally a count of ticks, 6000 per second, so that a whole number
 // of frames of every unit is a whole number of ticks: frame numbers convert exactly between units
 // and survive round trips, also through an inexact intermediate such as seconds.
-class MTime {
+class MAYAAPI_FOUNDATION MTime {
   public:
     enum Unit {
         kInvalid = 0,

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <string>
 #include <vector>
 
 namespace mayaapi {
 
 // The error and warning lines that MGlobal showed, in order, as written ("// Error: TEXT //").
-class MessageLog {
+class MAYAAPI_OPENMAYA MessageLog {
   public:
     static std::vector<std::string> lines();
     static void clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
 #include <maya/MString.h>
@@ -8,7 +10,7 @@
 // entry points, and closes it once the library is unloaded. Plug-ins never call this.
 namespace mayaapi {
 
-class PluginRegistry {
+class MAYAAPI_OPENMAYA PluginRegistry {
   public:
     // A new plug-in object in the loading state, in which MFnPlugin records the identity. Its name
     // must be unique among open plug-ins (else kFailure and the null object).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
 #include <maya/MStatus.h>
@@ -10,7 +12,7 @@
 // this; they reach their own nodes through MPxNode and the function sets.
 namespace mayaapi {
 
-class Scene {
+class MAYAAPI_OPENMAYA Scene {
   public:
     // A node of a registered type, made by the type's creator and then post-constructed. The name
     // is made unique by numbering ("name" taken gives "name1", "name2", ...); an empty name gives

@@ -151,7 +151,7 @@ MObject TestStrip::count, TestStrip::label, TestStrip::inTime, TestStrip::enable
 }  // namespace
 
 // The count held by a node's counter, for the tests; -1 when there is none.
-extern "C" __attribute__((visibility("default"))) int testStripCounter(const MObject* node) {
+PLUGIN_EXPORT int testStripCounter(const MObject* node) {
     MPlug plug(*node, TestStrip::counter);
     MObject data = plug.asMObject();
     MFnPluginData fn(data);

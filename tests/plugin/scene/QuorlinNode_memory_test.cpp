@@ -31,6 +31,13 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& text) {
 
 class QuorlinNodeMemory : public QuorlinScene {
   protected:
+    void SetUp() override {
+        QuorlinScene::SetUp();
+#ifdef _WIN32
+        GTEST_SKIP() << "the plug-in DLL links its own C++ runtime, whose operator new this "
+                        "program cannot replace, so memory cannot be cut inside the plug-in";
+#endif
+    }
     std::string fileOf(int frame) const {
         return folder / ("walk" + std::to_string(frame) + ".obj");
     }

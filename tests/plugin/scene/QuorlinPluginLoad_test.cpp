@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <maya/MFnAttribute.h>
 #include <maya/MFnDependencyNode.h>
@@ -10,7 +9,6 @@
 #include <mayaapi/MessageLog.h>
 #include <mayaapi/PluginRegistry.h>
 #include <mayaapi/Scene.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <sstream>
@@ -20,6 +18,7 @@
 #include "../SequenceFiles.h"
 #include "Host.h"
 #include "PluginLibrary.h"
+#include "TestPlatform.h"
 
 namespace {
 
@@ -126,10 +125,9 @@ TEST_F(QuorlinLoad, LibraryExportsItsApiVersionAndEntryPoints) {
     EXPECT_NE(library.initialize(), nullptr);
     EXPECT_NE(library.uninitialize(), nullptr);
     // Nothing of the library's insides is visible from outside.
-    void* handle = dlopen(QUORLIN_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(handle, nullptr);
-    EXPECT_EQ(dlsym(handle, "_ZN17zeb_QuorlinLoader10initializeEv"), nullptr);
-    dlclose(handle);
+    testplatform::LoadedLibrary loaded(QUORLIN_PLUGIN_PATH);
+    ASSERT_TRUE(loaded.loaded());
+    EXPECT_EQ(loaded.symbol<void*>("_ZN17zeb_QuorlinLoader10initializeEv"), nullptr);
 }
 
 TEST_F(QuorlinLoad, ClashingRegistrationFailsTheLoadAndLeavesNothingBehind) {
@@ -183,10 +181,9 @@ TEST_F(QuorlinLoad, RefusedDeregistrationIsReportedAndReturned) {
     ASSERT_TRUE(host.loadPlugin(QUORLIN_PLUGIN_PATH));
     ASSERT_TRUE(host.createNode("zebQuorlin", "q"));
     // While a node and its cache exist, neither type can go.
-    void* handle = dlopen(QUORLIN_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(handle, nullptr);
-    using EntryPoint = MStatus (*)(MObject);
-    auto uninitialize = reinterpret_cast<EntryPoint>(dlsym(handle, "uninitializePlugin"));
+    testplatform::LoadedLibrary loaded(QUORLIN_PLUGIN_PATH);
+    ASSERT_TRUE(loaded.loaded());
+    auto uninitialize = loaded.symbol<MStatus (*)(MObject)>("uninitializePlugin");
     ASSERT_NE(uninitialize, nullptr);
     MessageLog::clear();
     const MStatus status = uninitialize(PluginRegistry::find(QUORLIN_PLUGIN_NAME));
@@ -203,7 +200,6 @@ TEST_F(QuorlinLoad, RefusedDeregistrationIsReportedAndReturned) {
                    "// Error: deregisterNode failed " + failure + " //"}));
     EXPECT_TRUE(PluginRegistry::isDataTypeRegistered("QuorlinCache"));
     EXPECT_TRUE(PluginRegistry::isNodeTypeRegistered("zebQuorlin"));
-    dlclose(handle);
     // Once the node is gone the host unloads the plug-in normally.
     ASSERT_TRUE(host.deleteNode("q"));
     EXPECT_TRUE(host.unloadPlugin(QUORLIN_PLUGIN_NAME));
