@@ -35,6 +35,11 @@
 #include <system_error>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "FrameRules.h"
 #include "Host.h"
 
@@ -123,6 +128,34 @@ void boxCentre(const MFnMesh& mesh, float centre[3]) {
 }
 
 // Keeps the node's diagnostic lines off standard output while it lives.
+#ifdef _WIN32
+// The plug-in DLL writes through a C++ runtime of its own, whose std::cout this program cannot
+// reach: the process's standard output itself goes to NUL meanwhile.
+class QuietNode {
+  public:
+    explicit QuietNode(bool quiet) {
+        if (!quiet) return;
+        std::fflush(stdout);
+        const int null = _open("NUL", _O_WRONLY);
+        if (null < 0) return;
+        saved_ = _dup(_fileno(stdout));
+        if (saved_ >= 0) _dup2(null, _fileno(stdout));
+        _close(null);
+    }
+    ~QuietNode() {
+        if (saved_ < 0) return;
+        std::cout.flush();
+        std::fflush(stdout);
+        _dup2(saved_, _fileno(stdout));
+        _close(saved_);
+    }
+    QuietNode(const QuietNode&) = delete;
+    QuietNode& operator=(const QuietNode&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+#else
 class QuietNode {
   public:
     explicit QuietNode(bool quiet) : saved_(quiet ? std::cout.rdbuf(nullptr) : nullptr) {}
@@ -137,6 +170,7 @@ class QuietNode {
   private:
     std::streambuf* saved_;
 };
+#endif
 
 }  // namespace
 

@@ -23,6 +23,14 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
+# Packages of another architecture (wine32:i386) need that architecture enabled first.
+for pkg in $need; do
+  arch=${pkg#*:}
+  if [ "$arch" != "$pkg" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch" &&
+    [ "$arch" != "$(dpkg --print-architecture)" ]; then
+    $SUDO dpkg --add-architecture "$arch"
+  fi
+done
 $SUDO apt-get update -q || true
 # shellcheck disable=SC2086
 $SUDO apt-get install -y -q --no-install-recommends $need
