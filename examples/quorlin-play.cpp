@@ -101,7 +101,7 @@ std::string expectedFile(const Naming& naming, int32_t frame) {
     if (file.empty()) return "the file name is empty";
     std::string text = "expected file " + file;
     std::error_code error;
-    if (file[0] != '/') {
+    if (!std::filesystem::path(file).is_absolute()) {
         const std::filesystem::path here = std::filesystem::current_path(error);
         if (!error) text += " (relative to the working directory " + here.string() + ")";
     }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "../plugin/SequenceFiles.h"
+#include "TestPlatform.h"
 
 // The example player run as a user runs it: a scene script, a node, and what it prints.
 
 namespace {
 
+// Text mode: the Windows player's lines end in CR LF.
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -60,13 +62,12 @@ class PlayTest : public ::testing::Test {
 
     // Runs the player from the working directory `cwd`; answers its exit status and keeps what
     // it printed in out and err.
-    int play(const std::string& args, const std::string& cwd) {
-        const std::string command = "cd '" + cwd + "' && '" PLAY_PROGRAM "' " + args + " >'" +
-                                    (folder / "out.txt") + "' 2>'" + (folder / "err.txt") + "'";
-        const int status = std::system(command.c_str());
+    int play(const std::vector<std::string>& args, const std::string& cwd) {
+        const int status = testplatform::runProgram(PLAY_PROGRAM, args, folder / "out.txt",
+                                                    folder / "err.txt", cwd);
         out = readFile(folder / "out.txt");
         err = readFile(folder / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
 
     // A scene of one node, "walk", playing `Filename` (relative names as they stand) frames 1 and
@@ -105,7 +106,7 @@ TEST_F(PlayTest, TheExampleRingMovesAndComesFromTheCacheOnTheSecondPass) {
     scene.replace(at, named.size(), "\"" QUORLIN_PLUGIN_PATH "\"");
     writeText(folder / "ring.mel", scene);
 
-    ASSERT_EQ(play("'" + (folder / "ring.mel") + "' ring", QUORLIN_SOURCE_DIR), 0) << err;
+    ASSERT_EQ(play({folder / "ring.mel", "ring"}, QUORLIN_SOURCE_DIR), 0) << err;
     const std::vector<std::string> shown = lines(out);
     ASSERT_EQ(shown.size(), 2u * 25u) << out;
     std::set<std::string> centres;
@@ -135,7 +136,7 @@ TEST_F(PlayTest, TheExampleRingMovesAndComesFromTheCacheOnTheSecondPass) {
 TEST_F(PlayTest, FramesNotShownNameTheirExpectedFileWhenVerbose) {
     writeText(folder / "walk001.obj", stripObj(3));
     const std::string absolute = walkScene(folder / "walk_.obj");
-    EXPECT_EQ(play("--verbose --passes 1 '" + absolute + "' walk", folder.path()), 1);
+    EXPECT_EQ(play({"--verbose", "--passes", "1", absolute, "walk"}, folder.path()), 1);
     std::vector<std::string> shown = lines(out);
     ASSERT_EQ(shown.size(), 3u) << out;
     EXPECT_EQ(shown[1].rfind("time   1  frame   1  vertices", 0), 0u) << shown[1];
@@ -148,16 +149,14 @@ TEST_F(PlayTest, FramesNotShownNameTheirExpectedFileWhenVerbose) {
 
     const std::string relative = walkScene("walk_.obj");
     const std::string elsewhere = folder / "elsewhere";
-    ASSERT_EQ(std::system(("mkdir '" + elsewhere + "'").c_str()), 0);
-    EXPECT_EQ(play("--verbose --passes 1 '" + relative + "' walk", elsewhere), 1);
+    ASSERT_TRUE(std::filesystem::create_directory(elsewhere));
+    EXPECT_EQ(play({"--verbose", "--passes", "1", relative, "walk"}, elsewhere), 1);
     shown = lines(out);
     ASSERT_EQ(shown.size(), 3u) << out;
-    std::string cwd = elsewhere;
     // The working directory as the system names it (the temporary folder may be a link).
-    if (char* real = realpath(elsewhere.c_str(), nullptr)) {
-        cwd = real;
-        std::free(real);
-    }
+    std::error_code failed;
+    std::string cwd = std::filesystem::canonical(elsewhere, failed).make_preferred().string();
+    if (failed) cwd = elsewhere;
     for (int frame = 1; frame <= 2; ++frame)
         EXPECT_NE(shown[frame].find("; expected file walk00" + std::to_string(frame) +
                                     ".obj (relative to the working directory " + cwd +
@@ -165,7 +164,7 @@ TEST_F(PlayTest, FramesNotShownNameTheirExpectedFileWhenVerbose) {
                   std::string::npos)
             << shown[frame];
 
-    EXPECT_EQ(play("--passes 1 '" + absolute + "' walk", folder.path()), 1);
+    EXPECT_EQ(play({"--passes", "1", absolute, "walk"}, folder.path()), 1);
     EXPECT_EQ(out.find("expected file"), std::string::npos) << out;
     EXPECT_NE(err.find("quorlin-play: 1 of 2 frames not shown; --verbose names the file each one "
                        "needed"),

@@ -1,38 +1,35 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <maya/MFnDependencyNode.h>
 #include <mayaapi/MessageLog.h>
 #include <mayaapi/Scene.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Host.h"
+#include "TestPlatform.h"
 
 namespace {
 
 // The test plug-in's count of Mesh evaluations held in a node's counter data.
 int counterOf(const std::string& nodeName) {
-    void* handle = dlopen(TEST_PLUGIN, RTLD_NOW | RTLD_NOLOAD);
-    if (!handle) return -2;
-    using Reader = int (*)(const MObject*);
-    auto read = reinterpret_cast<Reader>(dlsym(handle, "testStripCounter"));
+    testplatform::LoadedLibrary library(TEST_PLUGIN);
+    if (!library.loaded()) return -2;
+    auto read = library.symbol<int (*)(const MObject*)>("testStripCounter");
     MObject node = mayaapi::Scene::findNode(nodeName.c_str());
-    int count = read ? read(&node) : -2;
-    dlclose(handle);
-    return count;
+    return read ? read(&node) : -2;
 }
 
 // A host and a folder of its own for each test, removed afterwards.
 class HostSceneFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quorlin-scene-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = testplatform::makeFolder(testing::TempDir(), "quorlin-scene-test-");
+        ASSERT_FALSE(dir.empty());
         mayaapi::MessageLog::clear();
         testing::internal::CaptureStderr();
         host = std::make_unique<quorlin::Host>(out);
@@ -42,7 +39,8 @@ class HostSceneFile : public ::testing::Test {
         testing::internal::GetCapturedStderr();
         MTime::setUIUnit(MTime::kFilm);
         mayaapi::Scene::setCurrentTime(MTime(1.0, MTime::kFilm));
-        std::system(("rm -rf '" + dir + "'").c_str());
+        std::error_code ignored;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
     }
     std::string get(const std::string& plug) {
         std::string text;

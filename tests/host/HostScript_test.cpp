@@ -220,8 +220,8 @@ TEST_F(ScriptTest, TheProgramRunsScriptsAndStopsWhenAsked) {
 }
 
 TEST_F(ScriptTest, TheProgramsHelpListsCommandsOptionsAndExitStatus) {
-    EXPECT_EQ(run("--help"), 0);
-    EXPECT_EQ(run("-h"), 0);
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_EQ(run({"-h"}), 0);
     const std::string out = read(dir + "/out.txt");
     EXPECT_EQ(read(dir + "/err.txt"), "");
     const char* const mentions[] = {

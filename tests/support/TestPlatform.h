@@ -30,9 +30,12 @@ inline long processId() {
 }
 
 // Creates a new, empty folder whose name starts with base + prefix; answers its path without a
-// final separator, or "" when none could be made.
-inline std::string makeFolder(const std::string& base, const std::string& prefix) {
+// final separator, or "" when none could be made. On Windows the path has forward slashes only:
+// scripts take a backslash in a text as an escape, and Windows takes either slash.
+inline std::string makeFolder(std::string base, const std::string& prefix) {
 #ifdef _WIN32
+    for (char& c : base)
+        if (c == '\\') c = '/';
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         // No underscore: tests cut file names at it.
@@ -120,11 +123,19 @@ inline std::string quoted(const std::string& arg) {
 #endif
 }
 
-// Runs program with args, standard output and standard error going to the two files; answers
-// its exit status, or -1 when it did not end normally.
+// Runs program with args (in the working directory cwd unless it is empty), standard output and
+// standard error going to the two files; answers its exit status, or -1 when it did not end
+// normally.
 inline int runProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& outFile, const std::string& errFile) {
-    std::string command = quoted(program);
+                      const std::string& outFile, const std::string& errFile,
+                      const std::string& cwd = "") {
+    std::string command;
+#ifdef _WIN32
+    if (!cwd.empty()) command = "cd /d " + quoted(cwd) + " && ";
+#else
+    if (!cwd.empty()) command = "cd " + quoted(cwd) + " && ";
+#endif
+    command += quoted(program);
     for (const std::string& arg : args) command += " " + quoted(arg);
     command += " >" + quoted(outFile) + " 2>" + quoted(errFile);
 #ifdef _WIN32

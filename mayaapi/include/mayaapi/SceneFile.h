@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mayaapi/Export.h>
+
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 
@@ -17,7 +19,7 @@
 // evaluation rebuilds them.
 namespace mayaapi {
 
-class SceneFile {
+class MAYAAPI_OPENMAYA SceneFile {
   public:
     // The scene's nodes and values as they stand (nothing is computed) written to path. kFailure,
     // with error set and any file at path untouched, when a data value's writeASCII fails or wrote
