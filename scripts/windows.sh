@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Windows deliverables: cross-builds the 64-bit tree (build-win64) and the 32-bit tree
-# (build-win32) with mingw-w64, runs the whole suite of each under wine, and plays the example
-# scene with each tree's quorlin-play.exe, which must print the same lines as the Linux player.
+# (build-win32) with mingw-w64 and runs the whole suite of each under wine. Then each tree's
+# quorlin-play.exe plays the example scene and must print the same lines as the Linux player, and
+# its OBJ reader must give, bit for bit, the Linux tree's results for every OBJ file in the tree.
 # Each tree has a wine prefix of its own (build-win*/wine) and one wine server for the whole run;
 # no wine process outlives the script.
 # Usage: scripts/windows.sh [extra cmake arguments for both trees ...]
@@ -24,10 +25,25 @@ stop_servers() {
 trap stop_servers EXIT
 trap 'exit 130' INT TERM
 
-# The Linux player gives the lines the Windows players must print.
+# The Linux tree gives the lines the Windows programs must print.
 cmake -S . -B build -G Ninja -DQUORLIN_M32=OFF >/dev/null
-cmake --build build --target quorlin-play
+cmake --build build --target quorlin-play quorlin-meshdigest
 expected=$(build/examples/quorlin-play examples/ring.mel ring)
+objs=$(find tests/fixtures examples fuzz/seeds -name '*.obj' | sort)
+# shellcheck disable=SC2086
+digests=$(build/tools/quorlin-meshdigest $objs 2>/dev/null)
+
+# what tree linux-lines windows-lines: fails the run when the two differ.
+same() {
+  if [ "$3" != "$4" ]; then
+    echo "windows: $2 in $1 prints other lines than in the Linux tree:" >&2
+    printf '%s\n' "$3" >"$1/linux.txt"
+    printf '%s\n' "$4" >"$1/windows.txt"
+    diff "$1/linux.txt" "$1/windows.txt" >&2 || true
+    exit 1
+  fi
+  echo "windows: $2 in $1 prints what it prints in the Linux tree ($(printf '%s\n' "$4" | wc -l) lines)"
+}
 
 # tree toolchain wine-arch plug-in
 run_tree() {
@@ -50,15 +66,11 @@ run_tree() {
   # The example scene, with its load line naming this tree's plug-in.
   sed "s|^loadPlugin \".*\"|loadPlugin \"$top/$build/plugin/$plugin\"|" examples/ring.mel \
     >"$build/ring.mel"
-  got=$(wine "$build/bin/quorlin-play.exe" "$build/ring.mel" ring </dev/null | tr -d '\r')
-  if [ "$got" != "$expected" ]; then
-    echo "windows: quorlin-play.exe in $build prints other lines than the Linux player:" >&2
-    printf '%s\n' "$expected" >"$build/ring-linux.txt"
-    printf '%s\n' "$got" >"$build/ring-windows.txt"
-    diff "$build/ring-linux.txt" "$build/ring-windows.txt" >&2 || true
-    exit 1
-  fi
-  echo "windows: $build plays the example like the Linux player ($(printf '%s\n' "$got" | wc -l) lines)"
+  same "$build" "the example player" "$expected" \
+    "$(wine "$build/bin/quorlin-play.exe" "$build/ring.mel" ring </dev/null | tr -d '\r')"
+  # shellcheck disable=SC2086
+  same "$build" "the OBJ reader" "$digests" \
+    "$(wine "$build/bin/quorlin-meshdigest.exe" $objs </dev/null 2>/dev/null | tr -d '\r')"
   WINEPREFIX="$WINEPREFIX" wineserver -k
   WINEPREFIX="$WINEPREFIX" wineserver -w
   started=$(printf '%s' "$started" | sed "s| $WINEPREFIX||")
