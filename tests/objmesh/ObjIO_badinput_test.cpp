@@ -128,6 +128,14 @@ TEST(ObjIOBadInput, MalformedTextHasADefinedResult) {
         {"one normal fewer", kTriangle + swallowedByTheDataPass("vn 0 0 1"), false, {}},
         {"one texture coordinate fewer", kTriangle + swallowedByTheDataPass("vt 0 0"), false, {}},
         {"one face fewer", kTriangle + swallowedByTheDataPass("f 1 2 3"), false, {}},
+        // Files are opened as text: on Windows a Ctrl-Z byte ends a text file there, elsewhere
+        // it is a word of its own that skips its line.
+        {"Ctrl-Z byte", kTriangle + "\x1a\nv 5 5 5\n", true,
+#ifdef _WIN32
+         {3, 0, 0, 1}},
+#else
+         {4, 0, 0, 1}},
+#endif
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
