@@ -52,6 +52,7 @@ TEST(MeshCompleterCylindrical, MajorAndMinorAxesFollowTheExtentsWithTheirTieRule
         {2, 1, 1, 0, 1}, {2, 2, 1, 0, 2}, {2, 1, 2, 0, 1}, {3, 1, 2, 0, 1},
         {3, 2, 1, 0, 2}, {1, 2, 2, 2, 0}, {1, 2, 1, 1, 0}, {1, 3, 2, 1, 0},
         {2, 3, 1, 1, 2}, {2, 1, 3, 2, 1}, {1, 2, 3, 2, 0},
+        {1, 1, 2, 2, 1},  // z major, x and y equal: y minor
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.ex << " x " << c.ey << " x " << c.ez);
@@ -94,6 +95,60 @@ TEST(MeshCompleterCylindrical, ThirdAxisOffsetsBelowOneTenThousandthAreRaisedToI
     const double expected = std::atan2(-5e-5, 1e-4) / (2 * kPi) + 0.25;
     EXPECT_NEAR(output[2].floatValues.at(24), expected, 2e-3);
     EXPECT_NEAR(output[2].floatValues.at(25), 0.5f, 1e-6);
+}
+
+// The stored s of one vertex from the two values that enter atan2, in the order of its
+// generation: the angle in single precision, divided in double precision (by the ten-digit pi
+// unless told otherwise) and rounded to single, then halved, shifted, clamped and turned a
+// quarter.
+float cylindricalS(float minor, float h, double pi = 3.141592654) {
+    const float angle = std::atan2(minor, h);
+    const float a = static_cast<float>(static_cast<double>(angle) / pi);
+    float s = 0.5f * a + 0.5f;
+    s = s > 0.0f ? s : 0.0f;
+    s = 1.0f > s ? s : 1.0f;
+    float stored = s - 0.25f;
+    if (stored < 0.0f) stored += 1.0f;
+    return stored;
+}
+
+TEST(MeshCompleterCylindrical, SIsTheAngleOverTenDigitPiBitForBit) {
+    // A box 8 x 2 x 3 centred on the origin: major x, minor y, third z, so every probe vertex
+    // (at x = 0) enters atan2 with Minor = -y and h = -z exactly, and gets t = 0.5.
+    std::vector<float> pos;
+    for (int corner = 0; corner < 8; ++corner) {
+        pos.insert(pos.end(), {corner & 1 ? 4.0f : -4.0f, corner & 2 ? 1.0f : -1.0f,
+                               corner & 4 ? 1.5f : -1.5f});
+    }
+    const struct {
+        const char* label;
+        float y, z;
+        float minor, h;  // what atan2 is given
+    } probes[] = {
+        {"third axis -0.00005 is lowered to -0.0001", -0.00005f, 0.00005f, 0.00005f, -0.0001f},
+        {"third axis 0.00005 is raised to 0.0001", -0.00005f, -0.00005f, 0.00005f, 0.0001f},
+        // Angles for which the ten-digit pi and the full pi give s values one bit apart (the
+        // angle lies far from a rounding midpoint, so every atan2 gives the same float).
+        {"angle near 2.6588", -0.524212837f, 1, 0.524212837f, -1},
+        {"angle near 2.6372", -0.551985502f, 1, 0.551985502f, -1},
+    };
+    for (const auto& p : probes) pos.insert(pos.end(), {0, p.y, p.z});
+    const AttrList input = {floatAttr("position", pos), indexAttr({0, 1, 2})};
+    AttrList output = texOutput();
+    ASSERT_TRUE(complete(input, output, 1));
+    const std::vector<float>& tex = output[2].floatValues;
+    ASSERT_EQ(tex.size(), pos.size());
+    size_t separatingPi = 0;
+    for (size_t k = 0; k < sizeof probes / sizeof probes[0]; ++k) {
+        SCOPED_TRACE(probes[k].label);
+        const V3 got = vertex(tex, 8 + k);
+        const float expected = cylindricalS(probes[k].minor, probes[k].h);
+        EXPECT_EQ(got.x, expected) << std::hexfloat << got.x << " != " << expected;
+        EXPECT_EQ(got.y, 0.5f);
+        EXPECT_EQ(got.z, 1.0f);
+        if (expected != cylindricalS(probes[k].minor, probes[k].h, kPi)) ++separatingPi;
+    }
+    EXPECT_GE(separatingPi, 1u) << "no probe tells the ten-digit pi from pi on this runtime";
 }
 
 TEST(MeshCompleterCylindrical, GeneratedCoordinatesGoThroughTheSeamFix) {
@@ -192,6 +247,42 @@ TEST(MeshCompleterWrapSeams, SmallerCornerGetsACopyOneUnitHigher) {
                               pos[3 * original + 1], pos[3 * original + 2], 0));
             EXPECT_TRUE(near3(vertex(output[0].floatValues, v), color[3 * original],
                               color[3 * original + 1], color[3 * original + 2], 0));
+        }
+    }
+}
+
+TEST(MeshCompleterWrapSeams, GeneratedCoordinatesSplitFromExactlyHalfNotJustBelow) {
+    // Flat in z and wider in x: s is 0.25 up to the centre's y and 0.75 above it, and t runs
+    // with x. Vertex 3 only sets the extents. Corners 0 and 1 are the gap apart.
+    const struct {
+        const char* label;
+        std::vector<float> positions;
+        size_t component;
+        float gap;
+        std::vector<int32_t> expectedIndices;
+        std::vector<size_t> copied;  // the vertex each new one copies, in order
+    } cases[] = {
+        {"s 0.25 and 0.75", {0, 0, 0, 0.25f, 1, 0, 0.5f, 0, 0, 2, 0, 0}, 0, 0.5f, {4, 1, 5},
+         {0, 2}},
+        {"t 0 and 0.5", {0, 0, 0, 0.5f, 0, 0, 0, 0.25f, 0, 1, 0.5f, 0}, 1, 0.5f, {4, 1, 5},
+         {0, 2}},
+        {"t 0 and just below 0.5", {0, 0, 0, 0.5f - 0x1p-24f, 0, 0, 0, 0.25f, 0, 1, 0.5f, 0}, 1,
+         0.5f - 0x1p-24f, {0, 1, 2}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const AttrList input = {floatAttr("position", c.positions), indexAttr({0, 1, 2})};
+        AttrList output = texOutput();
+        ASSERT_TRUE(complete(input, output, 2));
+        const std::vector<float>& tex = output[2].floatValues;
+        ASSERT_EQ(tex.size(), 3 * (4 + c.copied.size()));
+        EXPECT_EQ(tex[3 + c.component] - tex[c.component], c.gap);
+        EXPECT_EQ(output[1].intValues, c.expectedIndices);
+        for (size_t k = 0; k < c.copied.size(); ++k) {
+            SCOPED_TRACE(k);
+            const V3 old = vertex(tex, c.copied[k]);
+            EXPECT_TRUE(near3(vertex(tex, 4 + k), old.x + (c.component == 0 ? 1.0f : 0.0f),
+                              old.y + (c.component == 1 ? 1.0f : 0.0f), old.z, 0));
         }
     }
 }
