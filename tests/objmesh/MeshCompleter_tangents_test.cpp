@@ -21,11 +21,11 @@ AttrList inputOf(const Mesh& m) {
     return {floatAttr("position", m.positions), indexAttr(m.indices), floatAttr("tex0", tex)};
 }
 
-AttrList completeReaderStyle(const Mesh& m, int32_t creaseMode = 0) {
+AttrList completeReaderStyle(const Mesh& m, int32_t creaseMode = 0, int32_t wrapMode = 2) {
     AttrList output = readerOutput();
     MeshCompleter completer;
-    EXPECT_TRUE(
-        completer.completeMesh(inputOf(m), output, kCreaseAngle, nullptr, creaseMode, 2, 4));
+    EXPECT_TRUE(completer.completeMesh(inputOf(m), output, kCreaseAngle, nullptr, creaseMode,
+                                       wrapMode, 4));
     return output;
 }
 
@@ -121,6 +121,44 @@ TEST(MeshCompleterCreases, OtherCreaseModesOrWideAnglesNeverSplit) {
     }
 }
 
+TEST(MeshCompleterCreases, EachFrameDirectionSplitsAloneAndEqualFramesNeverDo) {
+    // Triangle A maps s and t to x and y, a quarter unit per unit. Triangle B shares its edge
+    // 0 with A and brings vertex 3; its frame differs from A's in one direction only: its s
+    // direction (1, 2, 0) (dS = 0.447, t and s x t as A's), its t direction (2, 1, 0), or
+    // neither of them by more than 57 degrees while its s x t is (-1.5, -1.5, 1), 65 degrees
+    // from A's. Below 60 degrees: split.
+    const std::vector<float> a = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const std::vector<float> aTex = {0, 0, 0.25f, 0, 0, 0.25f};
+    const struct {
+        const char* label;
+        float creaseAngle;
+        std::vector<int32_t> b;
+        std::vector<float> vertex3, tex3;
+        bool splits;
+    } cases[] = {
+        // The dot products are exactly 1, as is the cosine of 0: not below it.
+        {"equal frames, crease angle 0", 0.0f, {1, 2, 3}, {1, 1, 0}, {0.25f, 0.25f}, false},
+        {"s directions apart", kCreaseAngle, {2, 0, 3}, {-1, -2, 0}, {-0.25f, 0}, true},
+        {"t directions apart", kCreaseAngle, {0, 1, 3}, {-2, -1, 0}, {0, -0.25f}, true},
+        {"s x t apart", kCreaseAngle, {2, 1, 3}, {1, 1, 1.5f}, {0.25f, 0.25f}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Mesh m{a, aTex, {0, 1, 2}};
+        m.positions.insert(m.positions.end(), c.vertex3.begin(), c.vertex3.end());
+        m.tex.insert(m.tex.end(), c.tex3.begin(), c.tex3.end());
+        m.indices.insert(m.indices.end(), c.b.begin(), c.b.end());
+        AttrList out = readerOutput();
+        MeshCompleter completer;
+        ASSERT_TRUE(completer.completeMesh(inputOf(m), out, c.creaseAngle, nullptr, 0, 2, 4));
+        // A split copies B's two corners on the edge, first then second.
+        const std::vector<int32_t> expected =
+            c.splits ? std::vector<int32_t>{0, 1, 2, 4, 5, 3} : m.indices;
+        EXPECT_EQ(out[1].intValues, expected);
+        EXPECT_EQ(vertexCount(out), c.splits ? 6u : 4u);
+    }
+}
+
 TEST(MeshCompleterCreases, DegenerateMappingSplitsTheFirstSharedEdge) {
     struct Case {
         const char* label;
@@ -159,7 +197,11 @@ TEST(MeshCompleterFrames, TextureAreaIsJudgedAgainstTheTrianglesOwnTextureEdges)
         enum { Pinned, Unit, Zero } expect;
         // Pinned: the first vertex's bits under the fixed bound alone
         uint32_t tangent[3], binormal[3];
+        int32_t wrapMode = 2;
     };
+    // Texture edges on a grid of 2^-15 from (0.25, 0.25): every product and sum in the test is
+    // exact, and only 0.00001 times the edge products rounds.
+    const float g = 0x1p-15f;
     const Case cases[] = {
         {"doubled area 0.16", {0, 0, 0.4f, 0, 0, 0.4f}, Case::Pinned,
          {0x3f79d498, 0x3e47dd48, 0x3dc7dd48}, {0x3e907ea7, 0x3f70d315, 0xbe40a8df}},
@@ -180,10 +222,30 @@ TEST(MeshCompleterFrames, TextureAreaIsJudgedAgainstTheTrianglesOwnTextureEdges)
          {0.25f, 0.25f, 0.25f + 1 / 4096.0f, 0.25f + 3 / 4096.0f, 0.25f + 2 / 4096.0f,
           0.25f + 6 / 4096.0f},
          Case::Zero, {}, {}},
+        // Edges (11, 271) and (369, 9091) grid steps: doubled area 2, edge products 200000, and
+        // 0.00001 times 200000 rounds to exactly 2: at the bound, which keeps nothing.
+        {"sliver at the relative bound",
+         {0.25f, 0.25f, 0.25f + 11 * g, 0.25f + 271 * g, 0.25f + 369 * g, 0.25f + 9091 * g},
+         Case::Zero, {}, {}},
+        // The same mirrored in s: both edge products negative, so only their sizes count.
+        {"mirrored sliver at the relative bound",
+         {0.75f, 0.25f, 0.75f - 11 * g, 0.25f + 271 * g, 0.75f - 369 * g, 0.25f + 9091 * g},
+         Case::Zero, {}, {}},
+        // Edges (53, 83) and (3012, 4717): doubled area 5 against a bound of 4.99997.
+        {"sliver just above the relative bound",
+         {0.25f, 0.25f, 0.25f + 53 * g, 0.25f + 83 * g, 0.25f + 3012 * g, 0.25f + 4717 * g},
+         Case::Unit, {}, {}},
+        // Edge products about 1 each, so the relative bound (about 0.00002) keeps none of these
+        // and the fixed one decides: doubled area 84 and 83 steps of 2^-23, either side of
+        // 0.00001. (Wrap mode 0: the edges span a whole unit.)
+        {"sliver just above the fixed bound", {0, 0, 1 + 84 * 0x1p-23f, 1, 1, 1}, Case::Unit, {},
+         {}, 0},
+        {"sliver just below the fixed bound", {0, 0, 1 + 83 * 0x1p-23f, 1, 1, 1}, Case::Zero, {},
+         {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const AttrList out = completeReaderStyle(Mesh{positions, c.tex, {0, 1, 2}});
+        const AttrList out = completeReaderStyle(Mesh{positions, c.tex, {0, 1, 2}}, 0, c.wrapMode);
         const std::vector<float>& tangents = out[4].floatValues;
         const std::vector<float>& binormals = out[5].floatValues;
         for (size_t v = 0; v < 3; ++v) {
