@@ -25,20 +25,16 @@ TEST(MeshCompleterChecks, MissingRequiredAttributesReportTheFirstFailingCheckOnl
         {"nothing in input", {}, names({"position", "indices"}), "Missing indices from input"},
         {"no indices in input, none in output",
          {pos},
-         names({"position"}),
-         "Missing indices from input"},
+         names({"position"}), "Missing indices from input"},
         {"no indices in output, no position in input",
          {idx},
-         names({"position"}),
-         "Missing indices from output"},
+         names({"position"}), "Missing indices from output"},
         {"no position in input",
          {idx},
-         names({"position", "indices"}),
-         "Missing position from input"},
+         names({"position", "indices"}), "Missing position from input"},
         {"no position in output",
          {pos, idx},
-         names({"indices", "normal"}),
-         "Missing position from output"},
+         names({"indices", "normal"}), "Missing position from output"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -90,55 +86,58 @@ TEST(MeshCompleterChecks, MalformedInputIsRefusedWithAMessage) {
         const char* label;
         AttrList input;
         AttrList output;
+        const char* message;
     };
     const Case cases[] = {
-        {"empty positions", {floatAttr("position", {}), indexAttr({0, 1, 2})}, readerOutput()},
+        {"empty positions", {floatAttr("position", {}), indexAttr({0, 1, 2})}, readerOutput(),
+         "Empty position in input"},
         {"positions not a multiple of 3",
          {floatAttr("position", {0, 0, 0, 1, 0, 0, 0, 1}), indexAttr({0, 1, 2})},
-         readerOutput()},
-        {"empty indices", {floatAttr("position", kTriangle), indexAttr({})}, readerOutput()},
+         readerOutput(), "Length of position in input is not a multiple of 3"},
+        {"empty indices", {floatAttr("position", kTriangle), indexAttr({})}, readerOutput(),
+         "Empty indices in input"},
         {"indices not a multiple of 3",
          {floatAttr("position", quad), indexAttr({0, 1, 2, 3})},
-         readerOutput()},
+         readerOutput(), "Length of indices in input is not a multiple of 3"},
         {"negative index",
          {floatAttr("position", kTriangle), indexAttr({0, -1, 2})},
-         readerOutput()},
+         readerOutput(), "Index out of range in input"},
         {"index equal to the vertex count",
          {floatAttr("position", kTriangle), indexAttr({0, 1, 3})},
-         readerOutput()},
+         readerOutput(), "Index out of range in input"},
         {"huge index",
          {floatAttr("position", kTriangle), indexAttr({0, 1, INT32_MAX})},
-         readerOutput()},
+         readerOutput(), "Index out of range in input"},
         {"short normals",
          {floatAttr("position", kTriangle), indexAttr({0, 1, 2}), floatAttr("normal", {0, 0, 1})},
-         readerOutput()},
+         readerOutput(), "Length of normal in input differs from position"},
         {"empty normals",
          {floatAttr("position", kTriangle), indexAttr({0, 1, 2}), floatAttr("normal", {})},
-         readerOutput()},
+         readerOutput(), "Length of normal in input differs from position"},
         {"empty tex0 although only normals are wanted",
          {floatAttr("position", kTriangle), indexAttr({0, 1, 2}), floatAttr("tex0", {})},
-         names({"position", "indices", "normal"})},
+         names({"position", "indices", "normal"}), "Length of tex0 in input differs from position"},
         {"long tex0",
          {floatAttr("position", kTriangle), indexAttr({0, 1, 2}),
           floatAttr("tex0", std::vector<float>(12, 0.5f))},
-         readerOutput()},
+         readerOutput(), "Length of tex0 in input differs from position"},
         {"wanted attribute of another name too short",
          {floatAttr("position", kTriangle), indexAttr({0, 1, 2}), floatAttr("color", {1, 1})},
-         names({"position", "indices", "color"})},
+         names({"position", "indices", "color"}), "Length of color in input differs from position"},
         {"position not a number",
          {floatAttr("position", {0, 0, 0, nan, 0, 0, 0, 1, 0}), indexAttr({0, 1, 2})},
-         readerOutput()},
+         readerOutput(), "Coordinate that is not finite in position of input"},
         {"position infinite",
          {floatAttr("position", {0, 0, 0, 1, 0, 0, 0, -inf, 0}), indexAttr({0, 1, 2})},
-         readerOutput()},
+         readerOutput(), "Coordinate that is not finite in position of input"},
         {"tex0 not finite",
          {floatAttr("position", kTriangle), indexAttr({0, 1, 2}),
           floatAttr("tex0", {0, 0, 1, inf, 0, 1, 0, 1, 1})},
-         readerOutput()},
+         readerOutput(), "Coordinate that is not finite in tex0 of input"},
         {"normal not a number",
          {floatAttr("position", kTriangle), indexAttr({0, 1, 2}),
           floatAttr("normal", {0, 0, 1, 0, 0, nan, 0, 0, 1})},
-         readerOutput()},
+         readerOutput(), "Coordinate that is not finite in normal of input"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -146,8 +145,7 @@ TEST(MeshCompleterChecks, MalformedInputIsRefusedWithAMessage) {
         AttrList output = c.output;
         EXPECT_FALSE(runReader(completer, c.input, output));
         ASSERT_EQ(completer.messages.size(), 1u);
-        EXPECT_FALSE(completer.messages[0].empty());
-        EXPECT_EQ(completer.messages[0].find("Missing"), std::string::npos);
+        EXPECT_EQ(completer.messages[0], c.message);
         EXPECT_EQ(output.size(), c.output.size()) << "a refused call appends nothing";
     }
 }
