@@ -216,6 +216,58 @@ TEST(ObjReaderMesh, VectorsWithoutDirectionBecomeZZOneWithOneDotEach) {
     EXPECT_EQ(mesh.stderrText, std::string(9, '.'));
 }
 
+// The unit normal of vertex v from the faces around it, added as they come: from the unit
+// edges at each face's first corner, so that a face weighs with the sine of that corner's
+// angle, or as unit face normals when `unitFaces` is set.
+Vec3 faceNormalSum(const std::vector<Vec3>& p, const std::vector<std::vector<int>>& faces,
+                   int v, bool unitFaces) {
+    auto unit = [](double x, double y, double z, double out[3]) {
+        const double length = std::sqrt(x * x + y * y + z * z);
+        out[0] = x / length;
+        out[1] = y / length;
+        out[2] = z / length;
+    };
+    double sum[3] = {0, 0, 0};
+    for (const std::vector<int>& f : faces) {
+        if (f[0] != v && f[1] != v && f[2] != v) continue;
+        const Vec3 &a = p[f[0]], &b = p[f[1]], &c = p[f[2]];
+        double e0[3], e1[3];
+        unit(b.x - a.x, b.y - a.y, b.z - a.z, e0);
+        unit(c.x - a.x, c.y - a.y, c.z - a.z, e1);
+        double n[3] = {e0[1] * e1[2] - e0[2] * e1[1], e0[2] * e1[0] - e0[0] * e1[2],
+                       e0[0] * e1[1] - e0[1] * e1[0]};
+        if (unitFaces) unit(n[0], n[1], n[2], n);
+        for (int i = 0; i < 3; ++i) sum[i] += n[i];
+    }
+    double out[3];
+    unit(sum[0], sum[1], sum[2], out);
+    return {static_cast<float>(out[0]), static_cast<float>(out[1]), static_cast<float>(out[2])};
+}
+
+TEST(ObjReaderMesh, CreasesSplitBeyondSixtyDegreesAndFacesWeighByTheirFirstCorner) {
+    // Pages folded from the flat one by 90, about 59.5 and about 61 degrees on one spine: the
+    // 90- and 61-degree pages get their own copies of the spine's two vertices (vertex 1 first,
+    // then 0), the 59.5-degree page keeps them. The flat page's first corner has 45 degrees, the
+    // others 90, so the spine's normal leans towards the folded pages.
+    const Mesh mesh = read(fixture("pages_on_a_spine.obj"));
+    ASSERT_NO_FATAL_FAILURE(expectWellFormed(mesh, 4));
+    ASSERT_EQ(mesh.vertexCount, 10);
+    EXPECT_EQ(mesh.indices, (std::vector<int32_t>{2, 0, 1, 7, 3, 6, 0, 4, 1, 9, 5, 8}));
+    const std::vector<Vec3> file = {{0, 0, 0}, {0, 1, 0}, {-1, 0, 0},
+                                    {0, 0, 1}, {10, 0, 17}, {5, 0, 9}};
+    const std::vector<std::vector<int>> faces = {{2, 0, 1}, {0, 3, 1}, {0, 4, 1}, {0, 5, 1}};
+    const int copyOf[10] = {0, 1, 2, 3, 4, 5, 1, 0, 1, 0};
+    for (size_t v = 0; v < 10; ++v) {
+        expectVec3(mesh.positions, v, file[copyOf[v]], 0.0f);
+        expectVec3(mesh.normals, v, faceNormalSum(file, faces, copyOf[v], false), 1e-6f);
+    }
+    // Unit face normals would turn the spine's normal by about 4 degrees.
+    const Vec3 weighted = faceNormalSum(file, faces, 0, false);
+    const Vec3 unitFaces = faceNormalSum(file, faces, 0, true);
+    EXPECT_GT(std::fabs(weighted.x - unitFaces.x) + std::fabs(weighted.z - unitFaces.z), 0.05f);
+    EXPECT_EQ(mesh.stderrText, "");
+}
+
 TEST(ObjReaderMesh, EveryReadableFixtureGivesAWellFormedMesh) {
     size_t readable = 0;
     for (const auto& entry : std::filesystem::directory_iterator(fixture(""))) {
