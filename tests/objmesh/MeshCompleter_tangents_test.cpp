@@ -122,11 +122,12 @@ TEST(MeshCompleterCreases, OtherCreaseModesOrWideAnglesNeverSplit) {
 }
 
 TEST(MeshCompleterCreases, EachFrameDirectionSplitsAloneAndEqualFramesNeverDo) {
-    // Triangle A maps s and t to x and y, a quarter unit per unit. Triangle B shares its edge
-    // 0 with A and brings vertex 3; its frame differs from A's in one direction only: its s
-    // direction (1, 2, 0) (dS = 0.447, t and s x t as A's), its t direction (2, 1, 0), or
-    // neither of them by more than 57 degrees while its s x t is (-1.5, -1.5, 1), 65 degrees
-    // from A's. Below 60 degrees: split.
+    // Triangle A maps s to x and t to y, a quarter texture unit per unit. Triangle B shares an
+    // edge of A as its edge 0 and adds vertex 3. B's frame differs from A's in one part only:
+    // its s direction is (1, 2, 0), 63 degrees from A's, with t and s x t as A's; or its t
+    // direction is (2, 1, 0); or its s and t directions, (1, 0, 1.5) and (0, 1, 1.5), stay 56
+    // degrees from A's while its s x t, along (-1.5, -1.5, 1), is 65 degrees from A's. More
+    // than the 60 degrees apart splits the edge.
     const std::vector<float> a = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     const std::vector<float> aTex = {0, 0, 0.25f, 0, 0, 0.25f};
     const struct {
@@ -222,8 +223,9 @@ TEST(MeshCompleterFrames, TextureAreaIsJudgedAgainstTheTrianglesOwnTextureEdges)
          {0.25f, 0.25f, 0.25f + 1 / 4096.0f, 0.25f + 3 / 4096.0f, 0.25f + 2 / 4096.0f,
           0.25f + 6 / 4096.0f},
          Case::Zero, {}, {}},
-        // Edges (11, 271) and (369, 9091) grid steps: doubled area 2, edge products 200000, and
-        // 0.00001 times 200000 rounds to exactly 2: at the bound, which keeps nothing.
+        // Edges (11, 271) and (369, 9091) in grid steps: doubled area 2 and edge products
+        // 200000 (in squared steps), and 0.00001 times 200000 rounds to exactly 2: at the
+        // bound, which keeps nothing.
         {"sliver at the relative bound",
          {0.25f, 0.25f, 0.25f + 11 * g, 0.25f + 271 * g, 0.25f + 369 * g, 0.25f + 9091 * g},
          Case::Zero, {}, {}},
@@ -231,7 +233,8 @@ TEST(MeshCompleterFrames, TextureAreaIsJudgedAgainstTheTrianglesOwnTextureEdges)
         {"mirrored sliver at the relative bound",
          {0.75f, 0.25f, 0.75f - 11 * g, 0.25f + 271 * g, 0.75f - 369 * g, 0.25f + 9091 * g},
          Case::Zero, {}, {}},
-        // Edges (53, 83) and (3012, 4717): doubled area 5 against a bound of 4.99997.
+        // Edges (53, 83) and (3012, 4717): doubled area 5 against a bound of 4.99997 (0.00001
+        // times 499997).
         {"sliver just above the relative bound",
          {0.25f, 0.25f, 0.25f + 53 * g, 0.25f + 83 * g, 0.25f + 3012 * g, 0.25f + 4717 * g},
          Case::Unit, {}, {}},

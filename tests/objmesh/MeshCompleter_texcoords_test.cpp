@@ -127,8 +127,9 @@ TEST(MeshCompleterCylindrical, SIsTheAngleOverTenDigitPiBitForBit) {
     } probes[] = {
         {"third axis -0.00005 is lowered to -0.0001", -0.00005f, 0.00005f, 0.00005f, -0.0001f},
         {"third axis 0.00005 is raised to 0.0001", -0.00005f, -0.00005f, 0.00005f, 0.0001f},
-        // Angles for which the ten-digit pi and the full pi give s values one bit apart (the
-        // angle lies far from a rounding midpoint, so every atan2 gives the same float).
+        // Angles for which the ten-digit pi and the full pi give s values one bit apart. Each
+        // lies within about a thousandth of a unit in the last place of its float, so any
+        // atan2 accurate to half a unit gives that float.
         {"angle near 2.6588", -0.524212837f, 1, 0.524212837f, -1},
         {"angle near 2.6372", -0.551985502f, 1, 0.551985502f, -1},
     };
