@@ -17,7 +17,6 @@
 // error.
 
 #include <maya/MDGContext.h>
-#include <maya/MFloatPointArray.h>
 #include <maya/MFnMesh.h>
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
@@ -42,6 +41,7 @@
 
 #include "FrameRules.h"
 #include "Host.h"
+#include "MeshBounds.h"
 
 namespace {
 
@@ -111,19 +111,9 @@ std::string expectedFile(const Naming& naming, int32_t frame) {
 
 // The centre of the mesh's bounding box; (0, 0, 0) for a mesh without points.
 void boxCentre(const MFnMesh& mesh, float centre[3]) {
-    MFloatPointArray points;
-    mesh.getPoints(points);
     centre[0] = centre[1] = centre[2] = 0.0f;
-    if (points.length() == 0) return;
-    float lo[3] = {points[0].x, points[0].y, points[0].z};
-    float hi[3] = {lo[0], lo[1], lo[2]};
-    for (unsigned int i = 1; i < points.length(); ++i) {
-        const float p[3] = {points[i].x, points[i].y, points[i].z};
-        for (int k = 0; k < 3; ++k) {
-            if (p[k] < lo[k]) lo[k] = p[k];
-            if (p[k] > hi[k]) hi[k] = p[k];
-        }
-    }
+    float lo[3], hi[3];
+    if (!quorlin::meshBounds(mesh, lo, hi)) return;
     for (int k = 0; k < 3; ++k) centre[k] = lo[k] + (hi[k] - lo[k]) / 2.0f;
 }
 

@@ -13,9 +13,8 @@
 #include <mayaapi/PluginRegistry.h>
 #include <mayaapi/Scene.h>
 #include <mayaapi/SceneFile.h>
+#include <mayaapi/ValueText.h>
 
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +23,8 @@
 #include <limits>
 #include <ostream>
 #include <sstream>
+
+#include "MeshBounds.h"
 
 namespace quorlin {
 
@@ -59,50 +60,14 @@ std::string number(double value) {
     return text;
 }
 
-bool parseInt(const std::string& text, int& value) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long long parsed = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < INT_MIN || parsed > INT_MAX) return false;
-    value = static_cast<int>(parsed);
-    return true;
-}
-
-bool parseNumber(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return *end == '\0' && std::isfinite(value);
-}
-
-bool parseBool(const std::string& text, bool& value) {
-    if (text == "true" || text == "on" || text == "yes" || text == "1") {
-        value = true;
-        return true;
-    }
-    if (text == "false" || text == "off" || text == "no" || text == "0") {
-        value = false;
-        return true;
-    }
-    return false;
-}
-
-struct UnitName {
-    const char* name;
-    MTime::Unit unit;
-};
-const UnitName kUnits[] = {{"film", MTime::kFilm},
-                           {"pal", MTime::kPALFrame},
-                           {"ntsc", MTime::kNTSCFrame},
-                           {"sec", MTime::kSeconds}};
+using mayaapi::parseBool;
+using mayaapi::parseInt;
+using mayaapi::parseNumber;
 
 std::string meshSummary(const MObject& data) {
     MStatus status;
     MFnMesh mesh(data, &status);
     if (!status) return "mesh: empty";
-    MFloatPointArray points;
-    mesh.getPoints(points);
     MIntArray counts, connects;
     mesh.getVertices(counts, connects);
     long long triangles = 0;
@@ -110,16 +75,8 @@ std::string meshSummary(const MObject& data) {
     std::string text = "mesh: " + std::to_string(mesh.numVertices()) + " vertices, " +
                        std::to_string(triangles) + " triangles, " + std::to_string(mesh.numUVs()) +
                        " UVs";
-    if (points.length() == 0) return text + ", no bounding box";
-    float lo[3] = {points[0].x, points[0].y, points[0].z};
-    float hi[3] = {lo[0], lo[1], lo[2]};
-    for (unsigned int i = 1; i < points.length(); ++i) {
-        const float p[3] = {points[i].x, points[i].y, points[i].z};
-        for (int k = 0; k < 3; ++k) {
-            if (p[k] < lo[k]) lo[k] = p[k];
-            if (p[k] > hi[k]) hi[k] = p[k];
-        }
-    }
+    float lo[3], hi[3];
+    if (!meshBounds(mesh, lo, hi)) return text + ", no bounding box";
     return text + ", bounding box (" + number(lo[0]) + ", " + number(lo[1]) + ", " + number(lo[2]) +
            ") to (" + number(hi[0]) + ", " + number(hi[1]) + ", " + number(hi[2]) + ")";
 }
@@ -392,15 +349,13 @@ double Host::currentTime() const {
 }
 
 MStatus Host::setTimeUnit(const std::string& unit) {
-    for (const UnitName& u : kUnits)
-        if (unit == u.name) return mayaapi::Scene::setTimeUnit(u.unit);
+    MTime::Unit named = MTime::kInvalid;
+    if (mayaapi::parseTimeUnit(unit, named)) return mayaapi::Scene::setTimeUnit(named);
     return fail("currentUnit: unsupported time unit \"" + unit + "\" (film, pal, ntsc or sec)");
 }
 
 std::string Host::timeUnit() const {
-    for (const UnitName& u : kUnits)
-        if (MTime::uiUnit() == u.unit) return u.name;
-    return "film";
+    return mayaapi::timeUnitName(MTime::uiUnit());
 }
 
 MStatus Host::source(const std::string& givenPath) {

@@ -12,17 +12,9 @@
 
 #include "Host.h"
 #include "TestPlatform.h"
+#include "TestPluginCounter.h"
 
 namespace {
-
-// The test plug-in's count of Mesh evaluations held in a node's counter data.
-int counterOf(const std::string& nodeName) {
-    testplatform::LoadedLibrary library(TEST_PLUGIN);
-    if (!library.loaded()) return -2;
-    auto read = library.symbol<int (*)(const MObject*)>("testStripCounter");
-    MObject node = mayaapi::Scene::findNode(nodeName.c_str());
-    return read ? read(&node) : -2;
-}
 
 // A host and a folder of its own for each test, removed afterwards.
 class HostSceneFile : public ::testing::Test {

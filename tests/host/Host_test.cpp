@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TestPlatform.h"
+#include "TestPluginCounter.h"
 
 namespace {
 
@@ -19,15 +20,6 @@ bool logHas(const std::string& text) {
     for (const std::string& line : mayaapi::MessageLog::lines())
         if (line.find(text) != std::string::npos) return true;
     return false;
-}
-
-// The test plug-in's count of Mesh evaluations held in a node's counter data.
-int counterOf(const std::string& nodeName) {
-    testplatform::LoadedLibrary library(TEST_PLUGIN);
-    if (!library.loaded()) return -2;
-    auto read = library.symbol<int (*)(const MObject*)>("testStripCounter");
-    MObject node = mayaapi::Scene::findNode(nodeName.c_str());
-    return read ? read(&node) : -2;
 }
 
 class HostTest : public ::testing::Test {

@@ -2,13 +2,10 @@
 #include <maya/MFnPluginData.h>
 #include <mayaapi/Scene.h>
 #include <mayaapi/SceneFile.h>
+#include <mayaapi/ValueText.h>
 
 #include <cctype>
-#include <cerrno>
-#include <climits>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -21,15 +18,6 @@ namespace {
 const std::string kMagic = "//Quorlin ASCII scene";
 const std::string kHeader = kMagic + " version 1";
 const std::string kFooter = "// End of scene";
-
-struct UnitName {
-    const char* name;
-    MTime::Unit unit;
-};
-const UnitName kUnits[] = {{"film", MTime::kFilm},
-                           {"pal", MTime::kPALFrame},
-                           {"ntsc", MTime::kNTSCFrame},
-                           {"sec", MTime::kSeconds}};
 
 struct Word {
     std::string text;
@@ -134,43 +122,6 @@ std::string number(double value) {
     return text;
 }
 
-bool parseInt(const std::string& text, int& value) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long long parsed = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < INT_MIN || parsed > INT_MAX) return false;
-    value = static_cast<int>(parsed);
-    return true;
-}
-
-bool parseNumber(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return *end == '\0' && std::isfinite(value);
-}
-
-bool parseBool(const std::string& text, bool& value) {
-    for (const char* yes : {"yes", "true", "on", "1"})
-        if (text == yes) {
-            value = true;
-            return true;
-        }
-    for (const char* no : {"no", "false", "off", "0"})
-        if (text == no) {
-            value = false;
-            return true;
-        }
-    return false;
-}
-
-const char* unitName(MTime::Unit unit) {
-    for (const UnitName& u : kUnits)
-        if (u.unit == unit) return u.name;
-    return "film";
-}
-
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -261,12 +212,9 @@ std::string readCommand(const Command& command, StoredScene& scene) {
     const std::string& name = w[0].text;
     if (!command.ended) return "the command does not end with ';'";
     if (name == "currentUnit") {
-        if (w.size() == 3 && (w[1].text == "-t" || w[1].text == "-time"))
-            for (const UnitName& u : kUnits)
-                if (w[2].text == u.name) {
-                    scene.unit = u.unit;
-                    return "";
-                }
+        if (w.size() == 3 && (w[1].text == "-t" || w[1].text == "-time") &&
+            parseTimeUnit(w[2].text, scene.unit))
+            return "";
         return "currentUnit takes -t and one of film, pal, ntsc or sec";
     }
     if (name == "currentTime") {
@@ -343,7 +291,7 @@ MStatus SceneFile::save(const MString& path, MString& error) {
     const Session& session = Session::instance();
     const MTime::Unit unit = MTime::uiUnit();
     std::string text = kHeader + "\n";
-    text += std::string("currentUnit -t ") + unitName(unit) + ";\n";
+    text += std::string("currentUnit -t ") + timeUnitName(unit) + ";\n";
     text += "currentTime " + number(session.currentTime.as(unit)) + ";\n";
     std::string connections;
     for (const auto& node : session.nodes) {

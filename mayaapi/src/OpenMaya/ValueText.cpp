@@ -1,0 +1,69 @@
+#include <mayaapi/ValueText.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace mayaapi {
+
+namespace {
+
+struct UnitName {
+    const char* name;
+    MTime::Unit unit;
+};
+const UnitName kUnits[] = {{"film", MTime::kFilm},
+                           {"pal", MTime::kPALFrame},
+                           {"ntsc", MTime::kNTSCFrame},
+                           {"sec", MTime::kSeconds}};
+
+}  // namespace
+
+bool parseInt(const std::string& text, int& value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < INT_MIN || parsed > INT_MAX) return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+bool parseNumber(const std::string& text, double& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return *end == '\0' && std::isfinite(value);
+}
+
+bool parseBool(const std::string& text, bool& value) {
+    for (const char* yes : {"yes", "true", "on", "1"})
+        if (text == yes) {
+            value = true;
+            return true;
+        }
+    for (const char* no : {"no", "false", "off", "0"})
+        if (text == no) {
+            value = false;
+            return true;
+        }
+    return false;
+}
+
+bool parseTimeUnit(const std::string& text, MTime::Unit& unit) {
+    for (const UnitName& u : kUnits)
+        if (text == u.name) {
+            unit = u.unit;
+            return true;
+        }
+    return false;
+}
+
+const char* timeUnitName(MTime::Unit unit) {
+    for (const UnitName& u : kUnits)
+        if (u.unit == unit) return u.name;
+    return "film";
+}
+
+}  // namespace mayaapi
