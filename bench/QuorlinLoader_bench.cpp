@@ -5,8 +5,8 @@
 // removed at exit. The node's two diagnostic lines per evaluation are formatted and discarded.
 
 #include <benchmark/benchmark.h>
-#include <maya/MPlug.h>
 #include <fcntl.h>
+#include <maya/MPlug.h>
 #include <maya/MTime.h>
 #include <mayaapi/MessageLog.h>
 #include <stdlib.h>

@@ -17,6 +17,7 @@
 #include "ObjIO.h"
 #include "ObjIO_testutil.h"
 #include "ObjReader.h"
+#include "ObjReader_testutil.h"
 
 namespace {
 
@@ -65,20 +66,8 @@ Parsed parse(const char* path) {
     return parsed;
 }
 
-struct Read {
-    int status = -1;
-    int32_t vertexCount = 0;
-    std::vector<int32_t> indices;
-    std::vector<float> positions, normals, tangents, binormals, texCoords;
-};
-
-Read read(const char* path) {
-    ObjReader reader;
-    Read r;
-    r.status = reader.getMeshData(path, r.vertexCount, r.indices, r.positions, r.normals,
-                                  r.tangents, r.binormals, r.texCoords);
-    return r;
-}
+using reader_test::Mesh;
+using reader_test::read;
 
 void expectSameParse(const Parsed& a, const Parsed& b) {
     EXPECT_EQ(a.loaded, b.loaded);
@@ -129,12 +118,12 @@ TEST_F(DecimalCommaLocale, NumbersReadAsInTheCLocaleAndTheLocaleStays) {
     TempFile file(kFractionalObj);
     std::setlocale(LC_ALL, "C");
     const Parsed reference = parse(file.path());
-    const Read referenceRead = read(file.path());
+    const Mesh referenceRead = read(file.path());
     ASSERT_EQ(referenceRead.status, 1);
     ASSERT_NE(std::setlocale(LC_ALL, localeName.c_str()), nullptr);
 
     expectSameParse(parse(file.path()), reference);
-    const Read inLocale = read(file.path());
+    const Mesh inLocale = read(file.path());
     EXPECT_EQ(inLocale.status, 1);
     EXPECT_EQ(inLocale.vertexCount, referenceRead.vertexCount);
     EXPECT_EQ(inLocale.indices, referenceRead.indices);

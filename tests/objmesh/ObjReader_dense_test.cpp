@@ -13,6 +13,7 @@
 
 #include "MeshGenerator.h"
 #include "ObjReader.h"
+#include "ObjReader_testutil.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUORLIN_SANITIZED 1
@@ -34,14 +35,6 @@ constexpr double kTextureRepeat = 0.25;
 constexpr uint64_t kTriangles = 300000;
 constexpr double kTextureRepeat = 1.0;
 #endif
-
-struct Read {
-    int status = -1;
-    int32_t vertexCount = 0;
-    std::vector<int32_t> indices;
-    std::vector<float> positions, normals, tangents, binormals, texCoords;
-    std::string stderrText;
-};
 
 // Triangle edges (vertex pairs) used by more than one triangle, over all triangle edges.
 double sharedEdgeFraction(const std::vector<int32_t>& indices) {
@@ -87,12 +80,7 @@ TEST(ObjReaderDense, OnceMappedDenseMeshKeepsItsFramesAndItsSharedEdges) {
     std::vector<int32_t> fileIndices;
     ASSERT_TRUE(model.getIndices(fileIndices));
 
-    ObjReader reader;
-    Read r;
-    testing::internal::CaptureStderr();
-    r.status = reader.getMeshData(path.c_str(), r.vertexCount, r.indices, r.positions, r.normals,
-                                  r.tangents, r.binormals, r.texCoords);
-    r.stderrText = testing::internal::GetCapturedStderr();
+    const reader_test::Mesh r = reader_test::read(path);
     std::remove(path.c_str());
     ASSERT_EQ(r.status, 1);
     ASSERT_GE(r.indices.size() / 3, kTriangles * 9 / 10);

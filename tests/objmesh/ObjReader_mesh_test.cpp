@@ -10,6 +10,7 @@
 
 #include "ObjIO.h"
 #include "ObjReader.h"
+#include "ObjReader_testutil.h"
 
 namespace {
 
@@ -17,31 +18,9 @@ std::string fixture(const std::string& name) {
     return std::string(QUORLIN_FIXTURES) + "/reader/" + name;
 }
 
-struct Mesh {
-    int status = -1;
-    int32_t vertexCount = -7;
-    std::vector<int32_t> indices;
-    std::vector<float> positions;
-    std::vector<float> normals;
-    std::vector<float> tangents;
-    std::vector<float> binormals;
-    std::vector<float> texCoords;
-    std::string stderrText;  // what the read wrote to standard error
-};
-
-Mesh readWith(ObjReader& reader, const std::string& path) {
-    Mesh mesh;
-    testing::internal::CaptureStderr();
-    mesh.status = reader.getMeshData(path.c_str(), mesh.vertexCount, mesh.indices, mesh.positions,
-                                     mesh.normals, mesh.tangents, mesh.binormals, mesh.texCoords);
-    mesh.stderrText = testing::internal::GetCapturedStderr();
-    return mesh;
-}
-
-Mesh read(const std::string& path) {
-    ObjReader reader;
-    return readWith(reader, path);
-}
+using reader_test::Mesh;
+using reader_test::read;
+using reader_test::readWith;
 
 struct Vec3 {
     float x, y, z;

@@ -12,29 +12,15 @@
 #include "ObjIO.h"
 #include "ObjIO_testutil.h"
 #include "ObjReader.h"
+#include "ObjReader_testutil.h"
 #include "TriInfo.h"
 
 namespace {
 
 using objio_test::TempFile;
 
-struct Mesh {
-    int status = -1;
-    int32_t vertexCount = 0;
-    std::vector<int32_t> indices;
-    std::vector<float> positions, normals, tangents, binormals, texCoords;
-    std::string stderrText;
-};
-
-Mesh read(const char* path) {
-    ObjReader reader;
-    Mesh mesh;
-    testing::internal::CaptureStderr();
-    mesh.status = reader.getMeshData(path, mesh.vertexCount, mesh.indices, mesh.positions,
-                                     mesh.normals, mesh.tangents, mesh.binormals, mesh.texCoords);
-    mesh.stderrText = testing::internal::GetCapturedStderr();
-    return mesh;
-}
+using reader_test::Mesh;
+using reader_test::read;
 
 bool sameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
