@@ -383,8 +383,8 @@ class Completion {
                     dXdt[axis] = 0.0f;
                 }
             }
-            if (area == TextureArea::SmallButShaped && !allFinite(dXds, dXdt)) {
-                // Positions far larger than a tiny texture triangle: no usable direction.
+            if (!allFinite(dXds, dXdt)) {
+                // Positions too far apart for the triangle's texture edges: no usable direction.
                 for (size_t axis = 0; axis < 3; ++axis) dXds[axis] = dXdt[axis] = 0.0f;
             }
             vec3 sDirection(dXds[0], dXds[1], dXds[2]);

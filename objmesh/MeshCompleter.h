@@ -65,6 +65,8 @@ class MeshCompleter {
     // creaseAngle:  radians; tangent frames whose directions differ by more split the edge.
     //               A triangle whose texture coordinates coincide or lie on one line has no
     //               tangent directions; one that is merely small in texture space keeps them.
+    //               Nor does one whose directions overflow (positions too far apart for its
+    //               texture edges): both are zero rather than infinite or NaN.
     // textureMatrix: 16 floats, column-major, applied to (s, t, r, 1) after the seam fix;
     //               null for none.
     // creaseMode:   0 splits vertices at creases; any other value does not.

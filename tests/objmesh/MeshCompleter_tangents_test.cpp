@@ -390,3 +390,40 @@ TEST(MeshCompleterMerge, ChainOfCopiesPassesMergedSumsOn) {
 }
 
 }  // namespace
+
+TEST(MeshCompleterFrames, DirectionsThatOverflowFallBackToZeroForBothDirections) {
+    // One triangle, so its directions are every vertex's. A corner far out along s, along t or
+    // both makes a direction overflow (its slope is a position difference over a small texture
+    // edge): the triangle then has no directions at all, never infinities or NaN that would
+    // spoil the sums of every vertex it touches.
+    struct Case {
+        const char* label;
+        std::vector<float> positions;
+        std::vector<float> tex;
+    };
+    // Small but well shaped in texture space: doubled area 1e-6, below the fixed bound.
+    const std::vector<float> small = {0, 0, 0.001f, 0, 0, 0.001f};
+    // Large: doubled area 2e-5, so the fixed bound keeps it.
+    const std::vector<float> large = {0, 0, 0.005f, 0, 0, 0.004f};
+    const Case cases[] = {
+        {"small, s direction overflows", {0, 0, 0, 1e36f, 0, 0, 0, 1, 0}, small},
+        {"small, t direction overflows", {0, 0, 0, 1, 0, 0, 0, 1e36f, 0}, small},
+        {"small, both overflow", {0, 0, 0, 1e36f, 0, 0, 0, 1e36f, 0}, small},
+        {"large, s direction overflows", {0, 0, 0, 1e37f, 0, 0, 0, 1, 0}, large},
+        {"large, t direction overflows", {0, 0, 0, 1, 0, 0, 0, 1e37f, 0}, large},
+        {"large, both overflow", {0, 0, 0, 1e37f, 0, 0, 0, 1e37f, 0}, large},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const AttrList out = completeReaderStyle(Mesh{c.positions, c.tex, {0, 1, 2}});
+        ASSERT_EQ(vertexCount(out), 3u);
+        for (size_t v = 0; v < 3; ++v) {
+            SCOPED_TRACE("vertex " + std::to_string(v));
+            for (size_t i = 0; i < 3; ++i) {
+                // Bit for bit: a NaN compares unequal, and -0 would show a NaN scaled away.
+                EXPECT_EQ(bitsOf(out[4].floatValues[3 * v + i]), 0u) << "tangent " << i;
+                EXPECT_EQ(bitsOf(out[5].floatValues[3 * v + i]), 0u) << "binormal " << i;
+            }
+        }
+    }
+}
