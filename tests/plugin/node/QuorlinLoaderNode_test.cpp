@@ -5,6 +5,7 @@
 #include <maya/MFnPlugin.h>
 #include <maya/MFnPluginData.h>
 #include <maya/MPlug.h>
+#include <maya/MPxNode.h>
 #include <maya/MTime.h>
 #include <mayaapi/MessageLog.h>
 #include <mayaapi/PluginRegistry.h>
@@ -35,7 +36,7 @@ class QuorlinNode : public ::testing::Test {
         ASSERT_TRUE(fn.registerData(zeb_QuorlinCacheData::typeName, zeb_QuorlinCacheData::id,
                                     zeb_QuorlinCacheData::creator));
         ASSERT_TRUE(fn.registerNode(zeb_QuorlinLoader::typeName, zeb_QuorlinLoader::id,
-                                    zeb_QuorlinLoader::creator, zeb_QuorlinLoader::initialize));
+                                    zeb_QuorlinLoader::creator, initializer()));
         mayaapi::PluginRegistry::markLoaded(plugin);
         nodeObj = mayaapi::Scene::createNode("zebQuorlin", "q");
         node = static_cast<zeb_QuorlinLoader*>(MFnDependencyNode(nodeObj).userNode());
@@ -51,6 +52,8 @@ class QuorlinNode : public ::testing::Test {
         mayaapi::PluginRegistry::close(plugin);
         MTime::setUIUnit(MTime::kFilm);
     }
+    // The type's static initialisation; a fixture may add to it.
+    virtual MInitializeFunction initializer() const { return zeb_QuorlinLoader::initialize; }
     MPlug plug(const MObject& attribute) const { return MPlug(nodeObj, attribute); }
     // The record as frame 1 of a new cache on Obj-Cache, and the node set to show frame 1 from it.
     void showFromTheCache(const QuorlinMeshData& record) {
@@ -70,6 +73,22 @@ class QuorlinNode : public ::testing::Test {
     MObject nodeObj;
     zeb_QuorlinLoader* node = nullptr;
     MDataBlock block;
+};
+
+// The node's own type with one dependency more: ClearCacheIn follows Filename, so the graph
+// takes it for a computed value and asks the node for a plug that the node does not compute.
+MStatus initializeWithAnUnknownComputedValue() {
+    const MStatus status = zeb_QuorlinLoader::initialize();
+    if (!status) return status;
+    return MPxNode::attributeAffects(zeb_QuorlinLoader::I_attributeFilename,
+                                     zeb_QuorlinLoader::I_attributeClearCache);
+}
+
+class QuorlinNodeWithAnUnknownComputedValue : public QuorlinNode {
+  protected:
+    MInitializeFunction initializer() const override {
+        return initializeWithAnUnknownComputedValue;
+    }
 };
 
 }  // namespace
@@ -209,6 +228,21 @@ TEST_F(QuorlinNode, UnknownPlugIsRefusedWithAnErrorAndMarksNothingClean) {
     MDataHandle cache = block.outputValue(zeb_QuorlinLoader::O_attributeObjCache);
     ASSERT_NE(cache.asPluginData(), nullptr);
     EXPECT_FALSE(static_cast<zeb_QuorlinCacheData*>(cache.asPluginData())->getCache()->has(1));
+}
+
+TEST_F(QuorlinNodeWithAnUnknownComputedValue, RefusedPlugStaysDirtySoAskingAgainComputesAgain) {
+    // Each request reaches compute, which refuses it anew: a refusal that marked the plug
+    // clean would leave the second request answered silently from the stale value.
+    const MPlug unknown = plug(zeb_QuorlinLoader::I_attributeClearCache);
+    for (int request = 1; request <= 3; ++request) {
+        SCOPED_TRACE(request);
+        mayaapi::MessageLog::clear();
+        MStatus status;
+        EXPECT_FALSE(unknown.asBool(MDGContext::fsNormal, &status));
+        EXPECT_EQ(status, MStatus::kUnknownParameter);
+        EXPECT_EQ(mayaapi::MessageLog::lines(),
+                  std::vector<std::string>({"// Error: Fuckin Not the Right Mesh Error //"}));
+    }
 }
 
 TEST_F(QuorlinNode, NullCacheValueIsReplacedByAnEmptyCache) {
