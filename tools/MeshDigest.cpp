@@ -27,9 +27,9 @@ std::string fingerprint(const std::vector<T>& values) {
 ReadResult read(const char* fileName) {
     ReadResult result;
     ObjReader reader;
-    result.answer = reader.getMeshData(fileName, result.vertexCount, result.indices,
-                                       result.positions, result.normals, result.tangents,
-                                       result.binormals, result.texCoords);
+    result.answer =
+        reader.getMeshData(fileName, result.vertexCount, result.indices, result.positions,
+                           result.normals, result.tangents, result.binormals, result.texCoords);
     return result;
 }
 

@@ -7,9 +7,9 @@
 // count, and for the triangle indices, positions, normals, tangents, binormals and texture
 // coordinates in turn their element count and a 64-bit FNV-1a hash of their bytes.
 
-#include <cstdio>
-
 #include "MeshDigest.h"
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
     if (argc < 2) {

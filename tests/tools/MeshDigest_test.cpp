@@ -1,13 +1,13 @@
 // The fingerprint lines by which the Linux and the Windows trees' readers are compared: a
 // change anywhere in the results must show in the line.
 
+#include "MeshDigest.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "MeshDigest.h"
 
 namespace {
 
@@ -61,11 +61,11 @@ TEST(MeshDigest, EveryBitOfEveryArrayChangesThatArraysFingerprintAlone) {
                 ASSERT_EQ(changed.size(), base.size());
                 for (size_t f = 0; f < base.size(); ++f) {
                     if (f == field)
-                        EXPECT_NE(changed[f], base[f]) << "field " << f << " byte " << i
-                                                       << " bit " << bit;
+                        EXPECT_NE(changed[f], base[f])
+                            << "field " << f << " byte " << i << " bit " << bit;
                     else
-                        EXPECT_EQ(changed[f], base[f]) << "field " << f << " byte " << i
-                                                       << " bit " << bit << " of field " << field;
+                        EXPECT_EQ(changed[f], base[f]) << "field " << f << " byte " << i << " bit "
+                                                       << bit << " of field " << field;
                 }
             }
         }
@@ -85,8 +85,7 @@ TEST(MeshDigest, AnswerVertexCountAndLengthsShowInTheLine) {
         {"one more index", [](ReadResult& r) { r.indices.push_back(0); }},
         {"one texture coordinate fewer", [](ReadResult& r) { r.texCoords.pop_back(); }},
         // The same bytes under other names: each array keeps its place on the line.
-        {"tangents and binormals exchanged",
-         [](ReadResult& r) { r.tangents.swap(r.binormals); }},
+        {"tangents and binormals exchanged", [](ReadResult& r) { r.tangents.swap(r.binormals); }},
     };
     for (const Case& c : cases) {
         ReadResult r = twoTriangles();
