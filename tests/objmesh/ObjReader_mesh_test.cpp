@@ -129,8 +129,8 @@ TEST(ObjReaderMesh, TexCoordsAcrossTheWrapStayAsTheFileGivesThem) {
     expectVec3(mesh.normals, 1, {0, 0, 1}, 0.0f);
 }
 
-TEST(ObjReaderMesh, MissingOrUnusableTexCoordsBecomeCylindrical) {
-    for (const char* name : {"bare_rectangle.obj", "mixed_texcoord_faces.obj"}) {
+TEST(ObjReaderMesh, MissingOrUnreferencedTexCoordsBecomeCylindrical) {
+    for (const char* name : {"bare_rectangle.obj", "unreferenced_normals_and_texcoords.obj"}) {
         SCOPED_TRACE(name);
         const Mesh mesh = read(fixture(name));
         ASSERT_NO_FATAL_FAILURE(expectWellFormed(mesh, 2));
@@ -170,14 +170,31 @@ TEST(ObjReaderMesh, NormalsComeFromTheCornerThatCreatesTheVertex) {
     }
 }
 
-TEST(ObjReaderMesh, ListedButUnusableNormalsAndTexCoordsAreComputed) {
-    const Mesh mesh = read(fixture("unusable_normals_and_texcoords.obj"));
-    ASSERT_NO_FATAL_FAILURE(expectWellFormed(mesh, 2));
-    for (int32_t v = 0; v < mesh.vertexCount; ++v) {
-        expectVec3(mesh.normals, static_cast<size_t>(v), {0, 0, 1}, 1e-6f);
+// A file whose faces give "vt" at some corners and not at others keeps every coordinate it
+// gives; the vertices made by the other corners get (0, 0).
+TEST(ObjReaderMesh, TexCoordsAreKeptWhereCornersGiveThemAndZeroElsewhere) {
+    const struct {
+        const char* file;
+        std::vector<int32_t> indices;
+        std::vector<float> texCoords;
+    } cases[] = {
+        {"mixed_texcoord_faces.obj",
+         {0, 1, 2, 4, 5, 3},
+         {0.11f, 0.13f, 0.17f, 0.19f, 0.23f, 0.29f, 0, 0, 0, 0, 0, 0}},
+        {"unusable_normals_and_texcoords.obj",
+         {0, 1, 2, 4, 5, 3},
+         {0, 0, 0, 0, 0, 0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Mesh mesh = read(fixture(c.file));
+        ASSERT_NO_FATAL_FAILURE(expectWellFormed(mesh, 2));
+        EXPECT_EQ(mesh.indices, c.indices);
+        EXPECT_EQ(mesh.texCoords, c.texCoords);
+        for (int32_t v = 0; v < mesh.vertexCount; ++v) {
+            expectVec3(mesh.normals, static_cast<size_t>(v), {0, 0, 1}, 1e-6f);
+        }
     }
-    // Not the file's single coordinate (0.5, 0.5) but cylindrical ones.
-    expectCylindricalOnRectangle(mesh, 0.5f);
 }
 
 TEST(ObjReaderMesh, VectorsWithoutDirectionBecomeZZOneWithOneDotEach) {
@@ -336,10 +353,10 @@ void expectSameMesh(const Mesh& a, const Mesh& b) {
 }
 
 TEST(ObjReaderMesh, OneReaderReadsSeveralFilesIndependently) {
-    // The second file lists normals and texture coordinates that cannot be used; nothing of
-    // the first file's may stand in for them.
+    // The second file lists normals and texture coordinates that no corner refers to; nothing
+    // of the first file's may stand in for them.
     const std::string first = fixture("full_corners.obj");
-    const std::string second = fixture("unusable_normals_and_texcoords.obj");
+    const std::string second = fixture("unreferenced_normals_and_texcoords.obj");
     const Mesh alone = read(second);
     ASSERT_EQ(alone.status, 1);
 
