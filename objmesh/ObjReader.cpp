@@ -32,6 +32,31 @@ bool sameName(const char* a, const char* b) {
     return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
 }
 
+// Seam and crease splits leave the vertex they copied behind when no triangle uses it any
+// more, and a file may define positions that no face names: such points would reach the
+// mesh as stray vertices. Keeps the used vertices in their order and renumbers the indices;
+// every array holds three floats per vertex. Returns the number of vertices kept.
+size_t dropUnusedVertices(std::vector<int32_t>& indices,
+                          std::initializer_list<std::vector<float>*> arrays, size_t vertices) {
+    std::vector<int32_t> newIndex(vertices, -1);
+    for (int32_t v : indices) newIndex[static_cast<size_t>(v)] = 0;
+    size_t kept = 0;
+    for (size_t v = 0; v < vertices; ++v) {
+        if (newIndex[v] < 0) continue;
+        newIndex[v] = static_cast<int32_t>(kept);
+        if (kept != v) {
+            for (std::vector<float>* values : arrays) {
+                for (size_t k = 0; k < 3; ++k) (*values)[3 * kept + k] = (*values)[3 * v + k];
+            }
+        }
+        ++kept;
+    }
+    if (kept == vertices) return kept;
+    for (std::vector<float>* values : arrays) values->resize(3 * kept);
+    for (int32_t& v : indices) v = newIndex[static_cast<size_t>(v)];
+    return kept;
+}
+
 }  // namespace
 
 ObjReader::ObjReader() : modelLoaded(false) {}
@@ -180,15 +205,23 @@ int ObjReader::getMeshData(const char* fileName, int32_t& vertexCount,
     if (outputAtts.size() < kSlotCount) return 0;
 
     std::vector<float>& outPos = outputAtts[kPosition].floatValues;
-    const size_t vertices = outPos.size() / 3;
-    const size_t floats = 3 * vertices;
-    if (vertices == 0 || vertices > static_cast<size_t>(std::numeric_limits<int32_t>::max()) ||
-        outputAtts[kNormal].floatValues.size() != floats ||
-        outputAtts[kTex0].floatValues.size() != floats ||
-        outputAtts[kTangent].floatValues.size() != floats ||
-        outputAtts[kBinormal].floatValues.size() != floats) {
+    const size_t allVertices = outPos.size() / 3;
+    const size_t allFloats = 3 * allVertices;
+    if (allVertices == 0 ||
+        allVertices > static_cast<size_t>(std::numeric_limits<int32_t>::max()) ||
+        outputAtts[kNormal].floatValues.size() != allFloats ||
+        outputAtts[kTex0].floatValues.size() != allFloats ||
+        outputAtts[kTangent].floatValues.size() != allFloats ||
+        outputAtts[kBinormal].floatValues.size() != allFloats) {
         return 0;
     }
+    outPos.resize(allFloats);
+    const size_t vertices = dropUnusedVertices(
+        outputAtts[kIndices].intValues,
+        {&outPos, &outputAtts[kNormal].floatValues, &outputAtts[kTex0].floatValues,
+         &outputAtts[kTangent].floatValues, &outputAtts[kBinormal].floatValues},
+        allVertices);
+    const size_t floats = 3 * vertices;
 
     // s and t of every vertex; r is dropped.
     const std::vector<float>& tex = outputAtts[kTex0].floatValues;
@@ -209,7 +242,6 @@ int ObjReader::getMeshData(const char* fileName, int32_t& vertexCount,
 
     vertexCount = static_cast<int32_t>(vertices);
     triangleIndices = std::move(outputAtts[kIndices].intValues);
-    outPos.resize(floats);
     positions = std::move(outPos);
     normals = std::move(outputAtts[kNormal].floatValues);
     tangents = std::move(outputAtts[kTangent].floatValues);

@@ -35,10 +35,12 @@ class ObjReader {
     //   tangents         unit x, y, z per vertex (direction of increasing s)
     //   binormals        unit x, y, z per vertex (direction of increasing t)
     //   texCoords        s, t per vertex: the file's as it gives them (every corner keeps
-    //                    its "vt" values), or generated cylindrical ones, whose vertices are
-    //                    split where the coordinates wrap from 1 back to 0
-    // A tangent, binormal or normal that has no direction becomes (0, 0, 1). Each destination
-    // is replaced, whatever it held. On failure (0) none of them is touched.
+    //                    its "vt" values; a vertex made by a corner without one gets 0, 0),
+    //                    or, when no corner gives one, generated cylindrical ones, whose
+    //                    vertices are split where s wraps from 1 back to 0
+    // Only vertices that some triangle uses are handed on, in the order the completion made
+    // them. A tangent, binormal or normal that has no direction becomes (0, 0, 1). Each
+    // destination is replaced, whatever it held. On failure (0) none of them is touched.
     virtual int getMeshData(const char* fileName, int32_t& vertexCount,
                             std::vector<int32_t>& triangleIndices, std::vector<float>& positions,
                             std::vector<float>& normals, std::vector<float>& tangents,

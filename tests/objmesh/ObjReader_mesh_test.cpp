@@ -63,6 +63,12 @@ void expectWellFormed(const Mesh& mesh, uint32_t fileTriangles) {
         }
     }
     for (float f : mesh.texCoords) EXPECT_TRUE(std::isfinite(f));
+    // No stray points: every vertex handed on belongs to some triangle.
+    std::vector<bool> used(vertices, false);
+    for (int32_t index : mesh.indices) {
+        if (index >= 0 && index < mesh.vertexCount) used[static_cast<size_t>(index)] = true;
+    }
+    for (size_t v = 0; v < vertices; ++v) EXPECT_TRUE(used[v]) << "vertex " << v << " unused";
 }
 
 uint32_t fileTriangleCount(const std::string& path) {
@@ -200,16 +206,15 @@ TEST(ObjReaderMesh, TexCoordsAreKeptWhereCornersGiveThemAndZeroElsewhere) {
 TEST(ObjReaderMesh, VectorsWithoutDirectionBecomeZZOneWithOneDotEach) {
     const Mesh mesh = read(fixture("degenerate_texture.obj"));
     ASSERT_NO_FATAL_FAILURE(expectWellFormed(mesh, 1));
-    ASSERT_EQ(mesh.vertexCount, 4);
-    for (size_t v = 0; v < 4; ++v) {
+    // The position no face uses is not handed on.
+    ASSERT_EQ(mesh.vertexCount, 3);
+    for (size_t v = 0; v < 3; ++v) {
         expectVec3(mesh.tangents, v, {0, 0, 1}, 0.0f);
         expectVec3(mesh.binormals, v, {0, 0, 1}, 0.0f);
+        expectVec3(mesh.normals, v, {0.0f, 0.6f, 0.8f}, 1e-6f);
     }
-    for (size_t v = 0; v < 3; ++v) expectVec3(mesh.normals, v, {0.0f, 0.6f, 0.8f}, 1e-6f);
-    // The position no face uses has no normal.
-    expectVec3(mesh.normals, 3, {0, 0, 1}, 0.0f);
-    // Four tangents, four binormals and one normal without direction.
-    EXPECT_EQ(mesh.stderrText, std::string(9, '.'));
+    // Three tangents and three binormals without direction.
+    EXPECT_EQ(mesh.stderrText, std::string(6, '.'));
 }
 
 // The unit normal of vertex v from the faces around it, added as they come: from the unit
