@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 // The front object of the library: one call turns an OBJ file into a finished triangle mesh
@@ -57,8 +58,13 @@ class ObjReader {
     // other name, a null name, an array the file did not list, or when nothing is loaded.
     virtual bool getAttribute(const char* name, std::vector<float>& values);
 
-    // Forgets everything read: every list and array empty, nothing loaded.
+    // Forgets everything read: every list and array empty, nothing loaded, no message.
     void clear();
+
+    // Why the last readModel or getMeshData failed, in words for a user: the parser's message
+    // for a file it refused ("line 12: a face needs three corners"), or what else was wrong
+    // with the file. Empty after a success.
+    const std::string& getMessage() const;
 
   private:
     // Orders the attribute-name constants by their text, so that lookups compare texts.
@@ -79,4 +85,5 @@ class ObjReader {
     bool modelLoaded;
     // At most "VERTEX_POSITION", "VERTEX_NORMAL" and "TEX_COORD0".
     std::map<const char*, std::vector<float>, NameLess> attributeMap;
+    std::string message;
 };
