@@ -386,3 +386,29 @@ TEST(ObjReaderMesh, OneReaderReadsSeveralFilesIndependently) {
 }
 
 }  // namespace
+
+// Why a read failed reaches the reader's caller; a read that succeeds leaves no message.
+TEST(ObjReaderMesh, FailedReadsSayWhy) {
+    const struct {
+        const char* file;
+        std::string message;
+    } cases[] = {
+        {"decimal_comma.obj", "line 3: \"1,5\" is not a number"},
+        {"parameter_vertex.obj", "line 5: \"vp\" statements are not read"},
+        {"faces_only.obj", "line 2: corner \"1\" names a position the file does not define"},
+        {"positions_only.obj", "the file has no faces"},
+        {"empty.obj", "the file has no faces"},
+        {"not_a_number.obj", "a position, normal or texture coordinate is not a finite number"},
+        {"no_such_file.obj", "the file cannot be opened"},
+    };
+    ObjReader reader;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(readWith(reader, fixture(c.file)).status, 0);
+        EXPECT_EQ(reader.getMessage(), c.message);
+        ASSERT_EQ(readWith(reader, fixture("full_corners.obj")).status, 1);
+        EXPECT_EQ(reader.getMessage(), "");
+    }
+    EXPECT_EQ(reader.readModel(fixture("decimal_comma.obj").c_str()), 0);
+    EXPECT_EQ(reader.getMessage(), "line 3: \"1,5\" is not a number");
+}

@@ -77,7 +77,8 @@ struct Row {
     std::string frameFile;  // the name the node should read, in the folder
     Attributes attributes;
     int triangles;        // of the mesh shown after the evaluation
-    std::string message;  // the one message shown, or empty for none
+    std::string message;  // the first message shown, or empty for none
+    std::string reason = std::string();  // the reader's, shown after it with the file's name
 };
 
 Attributes with(void (*change)(Attributes&)) {
@@ -95,19 +96,19 @@ std::vector<Row> rows() {
         {"missing file", false, "", "seq1.obj", {}, kKept, kReadError},
         {"empty file", true, "", "seq1.obj", {}, kKept, kReadError},
         {"whitespace only", true, " \t\n\r\n   \n\n", "seq1.obj", {}, kKept, kReadError},
-        {"binary garbage", true, garbage(), "seq1.obj", {}, kKept, kReadError},
-        {"UTF-16 text", true, utf16le(triangle()), "seq1.obj", {}, kKept, kReadError},
+        {"binary garbage", true, garbage(), "seq1.obj", {}, kKept, kReadError, "the file has no faces"},
+        {"UTF-16 text", true, utf16le(triangle()), "seq1.obj", {}, kKept, kReadError, "the file has no faces"},
         {"truncated inside the face statement",
          true,
          "v 0 0 0\nv 1 0 0\nv 0 1 0\nf",
          "seq1.obj",
          {},
          kKept,
-         kReadError},
+         kReadError, "line 4: a face needs three corners"},
         // Text that is read as it stands.
         {"NUL bytes in a comment",
          true,
-         std::string("v 0 0 0\nv 1 0 0\n# a\0b\0\0c\nv 0 1 0\nf 1 2 3\n", 38),
+         std::string("v 0 0 0\nv 1 0 0\n# a\0b\0\0c\nv 0 1 0\nf 1 2 3\n", 42),
          "seq1.obj",
          {},
          1,
@@ -130,51 +131,53 @@ std::vector<Row> rows() {
          {},
          1,
          ""},
+        // A frame cut short while it was written is refused, not shown as other geometry.
         {"truncated inside the last vertex line",
          true,
          "v 0 0 0\nv 1 0 0\nf 1 2 3\nv 0 1",
          "seq1.obj",
          {},
-         1,
-         ""},
+         kKept,
+         kReadError,
+         "line 4: a position needs three numbers"},
         // Faces whose corners name no vertex of the file.
-        {"index past the end", true, faceWith("1 2 4"), "seq1.obj", {}, kKept, kReadError},
-        {"index 0", true, faceWith("0 1 2"), "seq1.obj", {}, kKept, kReadError},
+        {"index past the end", true, faceWith("1 2 4"), "seq1.obj", {}, kKept, kReadError, "line 4: corner \"4\" names a position the file does not define"},
+        {"index 0", true, faceWith("0 1 2"), "seq1.obj", {}, kKept, kReadError, "line 4: corner \"0\" names a position the file does not define"},
         {"index at the 32-bit limit",
          true,
          faceWith("1 2 2147483647"),
          "seq1.obj",
          {},
          kKept,
-         kReadError},
+         kReadError, "line 4: corner \"2147483647\" names a position the file does not define"},
         {"index one past the 32-bit limit",
          true,
          faceWith("1 2 2147483648"),
          "seq1.obj",
          {},
          kKept,
-         kReadError},
+         kReadError, "line 4: corner \"2147483648\" names a position the file does not define"},
         {"index that wraps to 2 in 32 bits",
          true,
          faceWith("1 2 4294967298"),
          "seq1.obj",
          {},
          kKept,
-         kReadError},
+         kReadError, "line 4: corner \"4294967298\" names a position the file does not define"},
         {"index at the negative 32-bit limit",
          true,
          faceWith("1 2 -2147483648"),
          "seq1.obj",
          {},
          kKept,
-         kReadError},
+         kReadError, "line 4: corner \"-2147483648\" names a position the file does not define"},
         {"relative references before the first vertex",
          true,
          faceWith("-1 -2 -4"),
          "seq1.obj",
          {},
          kKept,
-         kReadError},
+         kReadError, "line 4: corner \"-4\" names a position the file does not define"},
         {"texture index at the 32-bit limit",
          true,
          "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/2147483647 3/1\n",
@@ -183,28 +186,28 @@ std::vector<Row> rows() {
          1,
          ""},
         // Statements and numbers the reader does not take.
-        {"vp vertices", true, "vp 0.5 0.5\n" + triangle(), "seq1.obj", {}, kKept, kReadError},
+        {"vp vertices", true, "vp 0.5 0.5\n" + triangle(), "seq1.obj", {}, kKept, kReadError, "line 1: \"vp\" statements are not read"},
         {"a face before any vertex statement of the file",
          true,
          "f 1 2 3\n",
          "seq1.obj",
          {},
          kKept,
-         kReadError},
+         kReadError, "line 1: corner \"1\" names a position the file does not define"},
         {"a coordinate of 1e40",
          true,
          "v 1e40 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n",
          "seq1.obj",
          {},
          kKept,
-         kReadError},
+         kReadError, "a position, normal or texture coordinate is not a finite number"},
         {"a coordinate that is nan",
          true,
          "v nan 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n",
          "seq1.obj",
          {},
          kKept,
-         kReadError},
+         kReadError, "a position, normal or texture coordinate is not a finite number"},
         // Attribute values.
         {"an empty padding character names the same file for every frame", true, triangle(),
          "seq1.obj", with([](Attributes& a) { a.paddingChar = ""; }), kKept, kReadError},
@@ -281,7 +284,12 @@ TEST_F(BadInput, EachInputGivesItsMeshOrARejectionThatKeepsThePreviousMesh) {
         if (row.message.empty()) {
             EXPECT_TRUE(shown.empty()) << shown.front();
         } else {
-            EXPECT_EQ(shown, std::vector<std::string>{row.message});
+            std::vector<std::string> expected = {row.message};
+            if (!row.reason.empty()) {
+                expected.push_back("// Error: " + folder.path() + row.frameFile + ": " + row.reason +
+                                   " //");
+            }
+            EXPECT_EQ(shown, expected);
         }
         if (row.triangles == kKept) {
             EXPECT_EQ(meshVertices(), previousVertices);
