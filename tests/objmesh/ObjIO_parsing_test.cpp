@@ -262,7 +262,8 @@ TEST(ObjIOStatements, ChosenByTheFirstCharacters) {
         for (const char* tail : {" v 9 9 9", " vt 0.5", " f 1 1 1", " s 4", " vp 1", " v 1,5"}) {
             SCOPED_TRACE(tail);
             ObjIO io;
-            ASSERT_TRUE(loadText(io, statement + std::string(130, 'x') + tail +
+            // The tail starts right after the first 127 characters that follow the word.
+            ASSERT_TRUE(loadText(io, statement + std::string(126, 'x') + tail +
                                          "\nv 1 2 3\nf 1 1 1\n"));
             expectFloats(attributeOf(io, VERTEX_POSITION), {1, 2, 3});
             EXPECT_EQ(attributeOf(io, TEX_COORD0).size(), 0u);
