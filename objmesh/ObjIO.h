@@ -34,8 +34,8 @@
 // fewer floats than the file's texture coordinates have takes 0 for the missing ones; extra
 // numbers after the first three of a "v" or "vn" line (vertex colours, w) are ignored. The
 // corners of a face are read in the form of its first corner (v, v/t, v/t/n or v//n); a later
-// corner may leave out the trailing parts of that form and then keeps the previous corner's
-// values for them. Normal and texture-coordinate indices are not checked: one outside its
+// corner may leave out the trailing parts of that form (but not end in "/") and then keeps the
+// previous corner's values for them. Normal and texture-coordinate indices are not checked: one outside its
 // list is stored as computed and means "no usable value" downstream.
 // Every number is read under the C locale's rules whatever locale the process or the thread
 // has set; the locale is switched for the calling thread only, for the duration of load.
