@@ -379,22 +379,22 @@ bool ObjIO::readStatement(const char* begin, const char* end, bool store) {
     switch (first) {
         case 'v':
             if (second == '\0') {
-                if (!splitWords(keyEnd, end)) return false;
+                splitWords(keyEnd, end);
                 return readVectorStatement("a position", store, positions, positionsRead,
                                            positionCount);
             }
             if (second == 'n') {
-                if (!splitWords(keyEnd, end)) return false;
+                splitWords(keyEnd, end);
                 return readVectorStatement("a normal", store, normals, normalsRead, normalCount);
             }
             if (second == 't') {
-                if (!splitWords(keyEnd, end)) return false;
+                splitWords(keyEnd, end);
                 return readTexCoordStatement(store);
             }
             // Parameter-space vertices and the like: not a file this reader can show.
             return refuse(quoted(p, keyEnd) + " statements are not read");
         case 'f':
-            if (!splitWords(keyEnd, end)) return false;
+            splitWords(keyEnd, end);
             return readFace(store);
         case 's':
             readSmoothingStatement(keyEnd, end);
@@ -405,7 +405,7 @@ bool ObjIO::readStatement(const char* begin, const char* end, bool store) {
 }
 
 // The words of a statement after its statement word, up to a "#" comment.
-bool ObjIO::splitWords(const char* begin, const char* end) {
+void ObjIO::splitWords(const char* begin, const char* end) {
     words.clear();
     const char* p = begin;
     while (p != end) {
@@ -417,7 +417,6 @@ bool ObjIO::splitWords(const char* begin, const char* end) {
         if (wordEnd != end && *wordEnd == '#') break;
         p = wordEnd;
     }
-    return true;
 }
 
 // A "v" or "vn" statement: three numbers, then nothing but further numbers.

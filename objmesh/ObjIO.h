@@ -151,8 +151,8 @@ class ObjIO {
     void rewindLines();
     bool nextLine(const char*& begin, const char*& end);
     bool readStatement(const char* begin, const char* end, bool store);
-    bool splitWords(const char* begin, const char* end);
-    bool readVectorStatement(const char* keyword, bool store, std::vector<float>& list,
+    void splitWords(const char* begin, const char* end);
+    bool readVectorStatement(const char* kind, bool store, std::vector<float>& list,
                              uint32_t& read, uint32_t& counted);
     bool readTexCoordStatement(bool store);
     void readSmoothingStatement(const char* begin, const char* end);
