@@ -1,8 +1,8 @@
 #include "ObjIO.h"
 
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "AttributeNames.h"
 #include "ClassicNumberScope.h"
@@ -466,9 +466,8 @@ bool ObjIO::readTexCoordStatement(bool store) {
     if (texCoordsRead >= texCoordCount || words.empty()) {
         return refuse("the file changed while it was read");
     }
-    const uint32_t components = texCoordComponents < kMaxTexCoordComponents
-                                    ? texCoordComponents
-                                    : kMaxTexCoordComponents;
+    const uint32_t components =
+        texCoordComponents < kMaxTexCoordComponents ? texCoordComponents : kMaxTexCoordComponents;
     float values[kMaxTexCoordComponents] = {0.0f, 0.0f, 0.0f};
     for (uint32_t i = 0; i < components && i < words.size(); ++i) {
         if (!parseFloat(words[i].begin, words[i].end, values[i])) {

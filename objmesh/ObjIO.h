@@ -35,10 +35,10 @@
 // numbers after the first three of a "v" or "vn" line (vertex colours, w) are ignored. The
 // corners of a face are read in the form of its first corner (v, v/t, v/t/n or v//n); a later
 // corner may leave out the trailing parts of that form (but not end in "/") and then keeps the
-// previous corner's values for them. Normal and texture-coordinate indices are not checked: one outside its
-// list is stored as computed and means "no usable value" downstream.
-// Every number is read under the C locale's rules whatever locale the process or the thread
-// has set; the locale is switched for the calling thread only, for the duration of load.
+// previous corner's values for them. Normal and texture-coordinate indices are not checked: one
+// outside its list is stored as computed and means "no usable value" downstream. Every number is
+// read under the C locale's rules whatever locale the process or the thread has set; the locale is
+// switched for the calling thread only, for the duration of load.
 //
 // Queries are meant for an object whose last load succeeded. Lists filled for the caller are
 // copies the caller owns. Attribute and kind names handed out point at the shared constants
@@ -152,8 +152,8 @@ class ObjIO {
     bool nextLine(const char*& begin, const char*& end);
     bool readStatement(const char* begin, const char* end, bool store);
     void splitWords(const char* begin, const char* end);
-    bool readVectorStatement(const char* kind, bool store, std::vector<float>& list,
-                             uint32_t& read, uint32_t& counted);
+    bool readVectorStatement(const char* kind, bool store, std::vector<float>& list, uint32_t& read,
+                             uint32_t& counted);
     bool readTexCoordStatement(bool store);
     void readSmoothingStatement(const char* begin, const char* end);
     bool readFace(bool store);

@@ -32,10 +32,9 @@ bool loadRecord(const std::string& path, QuorlinMeshData& record, std::string& r
     // only once it has finished, so a read cut short leaves it as it was.
     try {
         ObjReader obj;
-        const bool read = obj.getMeshData(path.c_str(), record.vertexCount,
-                                          record.triangleIndices, record.positions,
-                                          record.normals, record.tangents, record.binormals,
-                                          record.texCoords) != 0;
+        const bool read = obj.getMeshData(path.c_str(), record.vertexCount, record.triangleIndices,
+                                          record.positions, record.normals, record.tangents,
+                                          record.binormals, record.texCoords) != 0;
         if (!read) reason = obj.getMessage();
         return read;
     } catch (const std::bad_alloc&) {

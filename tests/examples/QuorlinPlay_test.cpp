@@ -180,7 +180,8 @@ TEST_F(PlayTest, FramesTheReaderRefusesGiveItsReasonWhenVerbose) {
     EXPECT_EQ(play({"--verbose", "--passes", "1", absolute, "walk"}, folder.path()), 1);
     const std::vector<std::string> shown = lines(out);
     ASSERT_EQ(shown.size(), 3u) << out;
-    EXPECT_EQ(shown[2], "time   2  frame   2  not shown (kUnknownParameter): Unknown parameter; "
-                        "expected file " +
-                            (folder / "walk002.obj") + "; line 4: a face needs three corners");
+    EXPECT_EQ(shown[2],
+              "time   2  frame   2  not shown (kUnknownParameter): Unknown parameter; "
+              "expected file " +
+                  (folder / "walk002.obj") + "; line 4: a face needs three corners");
 }

@@ -188,13 +188,15 @@ TEST(ObjIOBadInput, BrokenStatementsAreRefusedWithTheirLineAndReason) {
         // A frame cut short while it was written.
         {"cut in a position", kTriangle + "v 0.5 1.", "line 5: a position needs three numbers"},
         {"cut in a face", kTriangle + "f 1 2", "line 5: a face needs three corners"},
-        {"cut in a corner", kTriangle + "vn 0 0 1\nf 1//1 2//1 3/", "line 6: \"3/\" is not a face corner"},
+        {"cut in a corner", kTriangle + "vn 0 0 1\nf 1//1 2//1 3/",
+         "line 6: \"3/\" is not a face corner"},
         // Messages show any byte and cut long words; line numbers count every line.
         {"NUL byte in a number", bytes("v 1 2\0 3\n"), "line 1: \"2\\x00\" is not a number"},
         {"long word", "v 1 2 " + std::string(60, 'z') + "\n",
          "line 1: \"" + std::string(40, 'z') + "...\" is not a number"},
         {"after a megabyte comment and CRLF line ends",
-         "v 0 0 0\r\n" + oneMbComment + "v 1 0 0\r\nv 0 1 0 ,\r\n", "line 4: \",\" is not a number"},
+         "v 0 0 0\r\n" + oneMbComment + "v 1 0 0\r\nv 0 1 0 ,\r\n",
+         "line 4: \",\" is not a number"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);

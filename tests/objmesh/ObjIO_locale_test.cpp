@@ -111,8 +111,8 @@ TEST(ObjIOLocale, FractionalValuesLoadInTheCLocale) {
                                                     0.5f, 6.03125f, 72.0f}));
     EXPECT_EQ(parsed.normals[3], -0.36f);
     // The last "vt" line gives two of the three components: the third is 0.
-    EXPECT_EQ(parsed.texCoords, std::vector<float>({0.25f, 0.75f, 0.0f, 0.8125f, 0.0625f, 0.5f,
-                                                    0.1f, 0.9f, 0.0f}));
+    EXPECT_EQ(parsed.texCoords,
+              std::vector<float>({0.25f, 0.75f, 0.0f, 0.8125f, 0.0625f, 0.5f, 0.1f, 0.9f, 0.0f}));
 }
 
 TEST_F(DecimalCommaLocale, NumbersReadAsInTheCLocaleAndTheLocaleStays) {

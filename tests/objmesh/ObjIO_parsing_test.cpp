@@ -263,8 +263,8 @@ TEST(ObjIOStatements, ChosenByTheFirstCharacters) {
             SCOPED_TRACE(tail);
             ObjIO io;
             // The tail starts right after the first 127 characters that follow the word.
-            ASSERT_TRUE(loadText(io, statement + std::string(126, 'x') + tail +
-                                         "\nv 1 2 3\nf 1 1 1\n"));
+            ASSERT_TRUE(
+                loadText(io, statement + std::string(126, 'x') + tail + "\nv 1 2 3\nf 1 1 1\n"));
             expectFloats(attributeOf(io, VERTEX_POSITION), {1, 2, 3});
             EXPECT_EQ(attributeOf(io, TEX_COORD0).size(), 0u);
             EXPECT_EQ(io.getTriangleCount(), 1u);
