@@ -7,7 +7,8 @@
 //   NODE        the node to play
 //   --passes N  how many times the played range is run through (default 2)
 //   --verbose   also show the node's own diagnostic lines, and name the file that each frame
-//               that could not be shown was to be read from
+//               that could not be shown was to be read from, with the OBJ reader's reason
+//               when it could not read that file
 // Each line gives the scene time, the sequence frame it shows, the mesh's vertex and triangle
 // counts, the centre of its bounding box (which shows the mesh moving from frame to frame), and
 // whether the mesh came from the node's frame cache or from its file. With caching on,
@@ -42,6 +43,8 @@
 #include "FrameRules.h"
 #include "Host.h"
 #include "MeshBounds.h"
+#include "ObjFileLoad.h"
+#include "QuorlinMeshData.h"
 
 namespace {
 
@@ -107,6 +110,18 @@ std::string expectedFile(const Naming& naming, int32_t frame) {
     }
     if (!std::filesystem::exists(file, error)) text += ", which does not exist";
     return text;
+}
+
+// Why the OBJ reader could not read the frame's file, as the node was told; empty when the file
+// was not read (there is none, or it holds no word) or reads well now.
+std::string readerReason(const Naming& naming, int32_t frame) {
+    if (frame < 0 || naming.fileName.empty()) return std::string();
+    const std::string file = naming.fileFor(frame);
+    if (file.empty()) return std::string();
+    QuorlinMeshData record;
+    std::string reason;
+    ObjFileLoad::loadRecord(file, record, reason);
+    return reason;
 }
 
 // The centre of the mesh's bounding box; (0, 0, 0) for a mesh without points.
@@ -249,6 +264,10 @@ int main(int argc, char** argv) {
                 std::printf("time %3lld  frame %3d  not shown %s", static_cast<long long>(t), frame,
                             status.errorString().asChar());
                 if (verbose) std::printf("; %s", expectedFile(naming, frame).c_str());
+                if (verbose) {
+                    const std::string reason = readerReason(naming, frame);
+                    if (!reason.empty()) std::printf("; %s", reason.c_str());
+                }
                 std::printf("\n");
                 continue;
             }

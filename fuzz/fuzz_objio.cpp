@@ -130,6 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ObjIO io;
     if (!io.load(file.c_str())) {
+        // Every refusal says why; a broken statement names its line.
+        FUZZ_CHECK(!io.getMessage().empty());
         std::vector<const char*> names;
         FUZZ_CHECK(!io.getAttributeNames(names) && names.empty());
         // The queries still answer, whatever the failed load left.
@@ -141,6 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         io.getGroupKinds(kinds);
         return 0;
     }
+    FUZZ_CHECK(io.getMessage().empty());
     const Snapshot first = query(io);
 
     // Every load starts from nothing: the same file again gives the same results.

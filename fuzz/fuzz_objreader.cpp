@@ -81,9 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(result == 0 || result == 1);
     if (result == 0) {
         FUZZ_CHECK(untouched(first));
+        FUZZ_CHECK(!reader.getMessage().empty());
         return 0;
     }
+    FUZZ_CHECK(reader.getMessage().empty());
     checkRecord(first);
+    // Only vertices that some triangle uses are handed on.
+    std::vector<bool> used(static_cast<size_t>(first.vertexCount), false);
+    for (int32_t v : first.triangleIndices) used[static_cast<size_t>(v)] = true;
+    for (bool u : used) FUZZ_CHECK(u);
 
     // A reader may read again; nothing of the first read may leak into the second.
     Record second;

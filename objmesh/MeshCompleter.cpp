@@ -227,12 +227,16 @@ class Completion {
     void completeTexCoords(bool fixWrapSeams) {
         texOut_ = outputSlot(TEX0);
         NameMap::const_iterator in = inmap_.find(TEX0);
-        if (in != inmap_.end()) {
+        const bool generated = in == inmap_.end();
+        if (!generated) {
             output_[texOut_].floatValues = input_[in->second].floatValues;
         } else {
             generateCylindricalTexCoords();
         }
-        if (fixWrapSeams) fixSeams();
+        // A generated t is the height along the major axis: it never wraps, so only s is
+        // fixed there. Splitting at t would give triangles that span the height copies at
+        // t + 1, with no extent in t and no tangent direction.
+        if (fixWrapSeams) fixSeams(generated ? 1 : 2);
     }
 
     void generateCylindricalTexCoords() {
@@ -299,10 +303,11 @@ class Completion {
 
     // Gives the smaller corner of every edge that spans half the texture or more a copy one
     // unit higher, so the triangle runs past the wrap instead of back across the texture.
-    void fixSeams() {
+    // `components` 2 runs the s pass and then the t pass of each triangle, 1 the s pass only.
+    void fixSeams(size_t components) {
         const size_t indexCount = indices().size();
         for (size_t i = 0; i + 2 < indexCount; i += 3) {
-            for (size_t component = 0; component < 2; ++component) {
+            for (size_t component = 0; component < components; ++component) {
                 for (size_t j = 0; j < 3; ++j) {
                     const size_t a = i + j;
                     const size_t b = j == 2 ? i : i + j + 1;

@@ -71,7 +71,9 @@ class MeshCompleter {
     //               null for none.
     // creaseMode:   0 splits vertices at creases; any other value does not.
     // wrapMode:     2 splits vertices at texture wrap seams and merges the tangent sums of
-    //               the copies; any other value does neither.
+    //               the copies; any other value does neither. Coordinates from the input are
+    //               split where s or t wraps, generated ones where s wraps (their t is the
+    //               height along the mesh's longest axis and never wraps).
     // weightMode:   5 adds unit face normals; any other value adds the cross product of the
     //               unit edges at the first corner (weighted by the sine of that angle).
     //

@@ -169,9 +169,9 @@ void MeshPreprocessor::recordTexCoord(int corner, int32_t vertex, const TriInfo&
         TriFloat value{{0.0f, 0.0f, 0.0f}};
         for (size_t i = 0; i < used; ++i) value.v[i] = t[i];
         m_vertexTexCoords[vertex] = value;
-    } else {
-        m_texCoordsValid = false;
     }
+    // A vertex made by a corner without a usable coordinate keeps (0, 0, 0): the other
+    // vertices keep what the file gives them.
 }
 
 void MeshPreprocessor::process() {
@@ -236,6 +236,9 @@ void MeshPreprocessor::process() {
         }
     }
 
+    // Texture coordinates are withheld only when no corner gives one: then the file has
+    // none to keep, and the caller makes its own.
+    if (!vertexIndexMap.empty() && m_vertexTexCoords.empty()) m_texCoordsValid = false;
     // Built even when a vertex lacked its data: the validity flags decide what is handed out.
     const TriFloat zero{{0.0f, 0.0f, 0.0f}};
     for (uint64_t v = 0; v < m_numOutVertices; ++v) {

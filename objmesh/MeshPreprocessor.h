@@ -66,8 +66,9 @@ class MeshPreprocessor {
     //   VERTEX_POSITION - three floats per output vertex; true
     //   VERTEX_NORMAL   - three floats per output vertex; true. When some vertex could not
     //                     get a normal from its creating corner, `out` is left as it was.
-    //   TEX_COORD0      - three floats (s, t, r) per output vertex; true. Withheld like the
-    //                     normals when some vertex could not get a texture coordinate.
+    //   TEX_COORD0      - three floats (s, t, r) per output vertex; true. A vertex whose
+    //                     creating corner has no usable texture coordinate gets (0, 0, 0);
+    //                     `out` is left as it was only when no vertex got one.
     // Any other name, TRIANGLE_INDICES included: false, `out` unchanged.
     bool getAttribute(const char* name, std::vector<float>& out);
 

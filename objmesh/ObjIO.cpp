@@ -1,18 +1,20 @@
 #include "ObjIO.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <locale>
-#include <sstream>
 
 #include "AttributeNames.h"
 #include "ClassicNumberScope.h"
 
 namespace {
 
-// Word and line buffers. The "%127s" conversions below must stay one less than this.
-constexpr int kBufferSize = 128;
+// The file is read in blocks of this many bytes (the stream buffers it as well); a line may
+// run across any number of them.
+constexpr size_t kBlockSize = 4096;
 constexpr uint32_t kMaxTexCoordComponents = 3;
+// A quoted word in a message shows at most this many characters.
+constexpr size_t kQuotedLength = 40;
 
 // Counts stay within what a signed 32-bit index can address.
 bool increment(uint32_t& count) {
@@ -35,14 +37,67 @@ int32_t resolveIndex(long long value, uint32_t readSoFar) {
     return clampToInt32(index);
 }
 
-// The previous element of a list of `components`-float elements, or zeros before the first:
-// a short value line keeps, for the floats it leaves out, the values of the line before it.
-void previousElement(const std::vector<float>& list, uint32_t components, float* out) {
-    for (uint32_t i = 0; i < components; ++i) out[i] = 0.0f;
-    if (list.size() >= components) {
-        const size_t start = list.size() - components;
-        for (uint32_t i = 0; i < components; ++i) out[i] = list[start + i];
+// The white space of "%s" and "%f" in the C locale.
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// A whole word that "%f" reads as a float, and its value. The character after the word is
+// white space, "#" or the end of the line, none of which continues a number.
+bool parseFloat(const char* begin, const char* end, float& value) {
+    char* stop = nullptr;
+    const float parsed = std::strtof(begin, &stop);
+    if (stop != end) return false;
+    value = parsed;
+    return true;
+}
+
+// A decimal number as "%lld" reads it (a sign, then digits), from `at` on; saturates far
+// beyond 32 bits, where every value clamps alike. Returns false, `at` unchanged, when there
+// are no digits.
+bool parseInteger(const char*& at, const char* end, long long& value) {
+    const char* p = at;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
     }
+    if (p == end || *p < '0' || *p > '9') return false;
+    long long magnitude = 0;
+    const long long limit = 1LL << 40;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p) {
+        if (magnitude < limit) magnitude = magnitude * 10 + (*p - '0');
+    }
+    value = negative ? -magnitude : magnitude;
+    at = p;
+    return true;
+}
+
+// A literal character of a corner format.
+bool parseSlash(const char*& at, const char* end) {
+    if (at == end || *at != '/') return false;
+    ++at;
+    return true;
+}
+
+// The word as a message shows it: in double quotes, cut after a few dozen characters, bytes
+// that would not print shown as \xNN.
+std::string quoted(const char* begin, const char* end) {
+    std::string text = "\"";
+    const size_t length = static_cast<size_t>(end - begin);
+    for (size_t i = 0; i < length && i < kQuotedLength; ++i) {
+        const unsigned char c = static_cast<unsigned char>(begin[i]);
+        if (c < 0x20 || c == 0x7f) {
+            static const char digits[] = "0123456789abcdef";
+            text += "\\x";
+            text += digits[c >> 4];
+            text += digits[c & 15];
+        } else {
+            text += static_cast<char>(c);
+        }
+    }
+    if (length > kQuotedLength) text += "...";
+    return text + "\"";
 }
 
 bool sameText(const char* a, const char* b) {
@@ -99,7 +154,10 @@ ObjIO::ObjIO()
       positionsRead(0),
       normalsRead(0),
       currentSmoothingGroup(nullptr),
-      currentTexCoordGroup(nullptr) {
+      currentTexCoordGroup(nullptr),
+      lineNumber(0),
+      blockStart(0),
+      blockEnd(0) {
     reset();
 }
 
@@ -115,18 +173,32 @@ const std::vector<const char*>* ObjIO::getExtensions() const {
 
 bool ObjIO::load(const char* fileName) {
     reset();
-    if (!fileName) return false;
+    if (!fileName) return refuse("no file name");
     // OBJ numbers have a decimal point whatever locale the host application runs in.
     const ClassicNumberScope classicNumbers;
     file = std::fopen(fileName, "r");
-    if (!file) return false;
-    if (!countPass() || std::fseek(file, 0, SEEK_SET) != 0 || !dataPass()) {
+    if (!file) {
+        message = "the file cannot be opened";
+        return false;
+    }
+    if (!countPass()) {
         closeFile();
         return false;
     }
-    // Fewer statements or triangles than counted: some counts would not be backed by values.
+    if (std::fseek(file, 0, SEEK_SET) != 0) {
+        closeFile();
+        message = "the file cannot be read";
+        return false;
+    }
+    if (!dataPass()) {
+        closeFile();
+        return false;
+    }
+    // Fewer statements or triangles than counted: the file changed between the passes, and
+    // some counts would not be backed by values.
     if (positionsRead != positionCount || normalsRead != normalCount ||
         texCoordsRead != texCoordCount || triangles.size() != triangleCount) {
+        message = "the file changed while it was read";
         return false;
     }
     loaded = true;
@@ -213,6 +285,10 @@ bool ObjIO::getTriangles(std::vector<TriInfo>& triangleList) const {
     return true;
 }
 
+const std::string& ObjIO::getMessage() const {
+    return message;
+}
+
 bool ObjIO::hasAttributes(const std::vector<const char*>& names) const {
     for (const char* name : names) {
         bool found = false;
@@ -243,6 +319,8 @@ void ObjIO::reset() {
     texCoords.clear();
     positionIndices.clear();
     triangles.clear();
+    message.clear();
+    lineNumber = 0;
     currentSmoothingGroup = nullptr;
     currentTexCoordGroup = nullptr;
     smoothingGroups.clear();
@@ -252,38 +330,16 @@ void ObjIO::reset() {
 }
 
 bool ObjIO::countPass() {
-    char word[kBufferSize];
-    while (readWord(word)) {
-        switch (word[0]) {
-            case 'v':
-                if (word[1] == '\0') {
-                    if (!increment(positionCount)) return false;
-                    skipRestOfLine();
-                } else if (word[1] == 'n') {
-                    if (!increment(normalCount)) return false;
-                    skipRestOfLine();
-                } else if (word[1] == 't') {
-                    char line[kBufferSize];
-                    if (!std::fgets(line, kBufferSize, file)) line[0] = '\0';
-                    countTexCoordComponents(line);
-                    if (!increment(texCoordCount)) return false;
-                } else {
-                    // Parameter-space vertices and the like: not a file this reader can show.
-                    return false;
-                }
-                break;
-            case 'f':
-                if (!countFace()) return false;
-                break;
-            case 's':
-                readSmoothingStatement();
-                break;
-            default:  // comments, "g", "usemtl", "mtllib", "o", "l", numbers, ...
-                skipRestOfLine();
-                break;
-        }
+    rewindLines();
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    while (nextLine(begin, end)) {
+        if (!readStatement(begin, end, false)) return false;
     }
-    if (std::ferror(file)) return false;
+    if (std::ferror(file)) {
+        message = "the file cannot be read";
+        return false;
+    }
     if (positionCount > 0) attributeNames.push_back(VERTEX_POSITION);
     if (triangleCount > 0) attributeNames.push_back(TRIANGLE_INDICES);
     if (normalCount > 0) attributeNames.push_back(VERTEX_NORMAL);
@@ -297,80 +353,183 @@ bool ObjIO::dataPass() {
     positionsRead = 0;
     normalsRead = 0;
     currentSmoothingGroup = getOrCreateSmoothingGroup("default");
-    char word[kBufferSize];
-    // A statement beyond the counted ones is malformed text that the counting pass read
-    // differently; stopping there keeps every list within its count.
-    while (readWord(word)) {
-        switch (word[0]) {
-            case 'v':
-                if (word[1] == '\0') {
-                    if (!readVectorStatement(positions, positionsRead, positionCount)) return false;
-                } else if (word[1] == 'n') {
-                    if (!readVectorStatement(normals, normalsRead, normalCount)) return false;
-                } else if (word[1] == 't') {
-                    if (texCoordsRead >= texCoordCount) return false;
-                    const uint32_t components = texCoordComponents < kMaxTexCoordComponents
-                                                    ? texCoordComponents
-                                                    : kMaxTexCoordComponents;
-                    float values[kMaxTexCoordComponents];
-                    previousElement(texCoords, components, values);
-                    // Each float on its own, stopping at the first word that is not a number.
-                    for (uint32_t i = 0; i < components; ++i) {
-                        if (std::fscanf(file, "%f", &values[i]) != 1) break;
-                    }
-                    texCoords.insert(texCoords.end(), values, values + components);
-                    ++texCoordsRead;
-                }
-                // Other "v" words get here only from text that the counting pass skipped
-                // as the rest of a line; they are ignored.
-                break;
-            case 'f':
-                if (!readFace()) return false;
-                break;
-            case 's':
-                readSmoothingStatement();
-                break;
-            default:
-                skipRestOfLine();
-                break;
-        }
+    rewindLines();
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    while (nextLine(begin, end)) {
+        if (!readStatement(begin, end, true)) return false;
     }
     const bool readToEnd = !std::ferror(file);
     closeFile();
+    if (!readToEnd) message = "the file cannot be read";
     return readToEnd;
 }
 
-bool ObjIO::readFace() {
+// One line of either pass. The counting pass (`store` false) checks the statement and counts
+// it; the data pass stores it.
+bool ObjIO::readStatement(const char* begin, const char* end, bool store) {
+    const char* p = begin;
+    while (p != end && isBlank(*p)) ++p;
+    if (p == end) return true;
+    const char* keyEnd = p;
+    while (keyEnd != end && !isBlank(*keyEnd)) ++keyEnd;
+    // The statement word is compared as text, so a NUL byte ends it.
+    const char first = *p;
+    const char second = keyEnd - p > 1 ? p[1] : '\0';
+    switch (first) {
+        case 'v':
+            if (second == '\0') {
+                splitWords(keyEnd, end);
+                return readVectorStatement("a position", store, positions, positionsRead,
+                                           positionCount);
+            }
+            if (second == 'n') {
+                splitWords(keyEnd, end);
+                return readVectorStatement("a normal", store, normals, normalsRead, normalCount);
+            }
+            if (second == 't') {
+                splitWords(keyEnd, end);
+                return readTexCoordStatement(store);
+            }
+            // Parameter-space vertices and the like: not a file this reader can show.
+            return refuse(quoted(p, keyEnd) + " statements are not read");
+        case 'f':
+            splitWords(keyEnd, end);
+            return readFace(store);
+        case 's':
+            readSmoothingStatement(keyEnd, end);
+            return true;
+        default:  // comments, "g", "usemtl", "mtllib", "o", "l", numbers, ...
+            return true;
+    }
+}
+
+// The words of a statement after its statement word, up to a "#" comment.
+void ObjIO::splitWords(const char* begin, const char* end) {
+    words.clear();
+    const char* p = begin;
+    while (p != end) {
+        while (p != end && isBlank(*p)) ++p;
+        if (p == end || *p == '#') break;
+        const char* wordEnd = p;
+        while (wordEnd != end && !isBlank(*wordEnd) && *wordEnd != '#') ++wordEnd;
+        words.push_back(Word{p, wordEnd});
+        if (wordEnd != end && *wordEnd == '#') break;
+        p = wordEnd;
+    }
+}
+
+// A "v" or "vn" statement: three numbers, then nothing but further numbers.
+bool ObjIO::readVectorStatement(const char* kind, bool store, std::vector<float>& list,
+                                uint32_t& read, uint32_t& counted) {
+    if (!store) {
+        float value = 0.0f;
+        for (const Word& word : words) {
+            if (!parseFloat(word.begin, word.end, value)) {
+                return refuse(quoted(word.begin, word.end) + " is not a number");
+            }
+        }
+        if (words.size() < 3) return refuse(std::string(kind) + " needs three numbers");
+        if (!increment(counted)) return refuse("too many statements of one kind");
+        return true;
+    }
+    // The counting pass checked the line; a statement beyond the counted ones means the file
+    // changed since, and stopping keeps every list within its count.
+    if (read >= counted || words.size() < 3) return refuse("the file changed while it was read");
+    float xyz[3];
+    for (size_t i = 0; i < 3; ++i) {
+        if (!parseFloat(words[i].begin, words[i].end, xyz[i])) {
+            return refuse("the file changed while it was read");
+        }
+    }
+    list.insert(list.end(), xyz, xyz + 3);
+    ++read;
+    return true;
+}
+
+// A "vt" statement: one to three numbers, then nothing but further numbers. Components the
+// line leaves out are 0.
+bool ObjIO::readTexCoordStatement(bool store) {
+    if (!store) {
+        float value = 0.0f;
+        for (const Word& word : words) {
+            if (!parseFloat(word.begin, word.end, value)) {
+                return refuse(quoted(word.begin, word.end) + " is not a number");
+            }
+        }
+        if (words.empty()) return refuse("a texture coordinate needs one to three numbers");
+        countTexCoordComponents(static_cast<uint32_t>(
+            words.size() < kMaxTexCoordComponents ? words.size() : kMaxTexCoordComponents));
+        if (!increment(texCoordCount)) return refuse("too many statements of one kind");
+        return true;
+    }
+    if (texCoordsRead >= texCoordCount || words.empty()) {
+        return refuse("the file changed while it was read");
+    }
+    const uint32_t components =
+        texCoordComponents < kMaxTexCoordComponents ? texCoordComponents : kMaxTexCoordComponents;
+    float values[kMaxTexCoordComponents] = {0.0f, 0.0f, 0.0f};
+    for (uint32_t i = 0; i < components && i < words.size(); ++i) {
+        if (!parseFloat(words[i].begin, words[i].end, values[i])) {
+            return refuse("the file changed while it was read");
+        }
+    }
+    texCoords.insert(texCoords.end(), values, values + components);
+    ++texCoordsRead;
+    return true;
+}
+
+// The counting pass counts the face's triangles; the data pass stores them. Every corner is
+// read in the form of the first one.
+bool ObjIO::readFace(bool store) {
     if (!file) return false;
     CornerValues values = {0, 0, 0};
-    int32_t triangleId = static_cast<int32_t>(positionIndices.size() / 3);
-    char word[kBufferSize];
-    if (!readWord(word)) word[0] = '\0';
-    const CornerForm form = chooseCornerForm(word, values);
+    CornerForm form = CornerForm::Position;
+    if (!words.empty() && !chooseCornerForm(words[0], form, values)) {
+        return refuse(quoted(words[0].begin, words[0].end) + " is not a face corner");
+    }
+    if (!store) {
+        CornerValues later = values;
+        for (size_t k = 1; k < words.size(); ++k) {
+            if (!readCorner(form, words[k], later)) {
+                return refuse(quoted(words[k].begin, words[k].end) + " is not a face corner");
+            }
+        }
+        if (words.size() < 3) return refuse("a face needs three corners");
+        for (size_t k = 2; k < words.size(); ++k) {
+            if (!increment(triangleCount)) return refuse("too many triangles");
+            ++currentSmoothingGroup->countedTriangles;
+        }
+        return true;
+    }
 
+    if (words.size() < 3) return refuse("the file changed while it was read");
+    int32_t triangleId = static_cast<int32_t>(positionIndices.size() / 3);
     // corners[0] stays the face's first corner; each further corner k makes the triangle
     // (first, third corner of the previous triangle, k).
     CornerIndices corners[3];
-    corners[0] = cornerIndices(form, values);
-    readCorner(form, values);
-    corners[1] = cornerIndices(form, values);
-    readCorner(form, values);
-    corners[2] = cornerIndices(form, values);
-    bool more = true;
-    while (more) {
-        for (const CornerIndices& corner : corners) {
-            // Nothing downstream may address a position the file does not define.
-            if (corner.position < 0 || static_cast<uint32_t>(corner.position) >= positionCount) {
-                return false;
-            }
+    for (size_t k = 0; k < words.size(); ++k) {
+        if (k > 0 && !readCorner(form, words[k], values)) {
+            return refuse("the file changed while it was read");
         }
-        if (triangles.size() >= triangleCount) return false;
-        storeTriangle(corners, triangleId);
-        ++triangleId;
-        more = readCorner(form, values) >= 1;
-        if (more) {
+        const CornerIndices corner = cornerIndices(form, values);
+        // Nothing downstream may address a position the file does not define.
+        if (corner.position < 0 || static_cast<uint32_t>(corner.position) >= positionCount) {
+            return refuse("corner " + quoted(words[k].begin, words[k].end) +
+                          " names a position the file does not define");
+        }
+        if (k < 3) {
+            corners[k] = corner;
+        } else {
             corners[1] = corners[2];
-            corners[2] = cornerIndices(form, values);
+            corners[2] = corner;
+        }
+        if (k >= 2) {
+            if (triangles.size() >= triangleCount) {
+                return refuse("the file changed while it was read");
+            }
+            storeTriangle(corners, triangleId);
+            ++triangleId;
         }
     }
     return true;
@@ -411,13 +570,8 @@ void ObjIO::addTriangleToGroups(int32_t triangleId) {
     currentTexCoordGroup->triangleIds.push_back(triangleId);
 }
 
-void ObjIO::countTexCoordComponents(const char* text) {
-    std::istringstream stream(text ? text : "");
-    stream.imbue(std::locale::classic());
-    uint32_t count = 0;
-    float value = 0.0f;
-    while (stream >> value) ++count;
-    if (count > texCoordComponents) texCoordComponents = count;
+void ObjIO::countTexCoordComponents(uint32_t numbers) {
+    if (numbers > texCoordComponents) texCoordComponents = numbers;
     if (texCoordComponents > kMaxTexCoordComponents) texCoordComponents = kMaxTexCoordComponents;
 }
 
@@ -456,97 +610,132 @@ bool ObjIO::getTexCoordGroupData(const char* name, std::vector<int32_t>& groupPo
                          attributeIndices, triangleIds);
 }
 
-bool ObjIO::readWord(char* word) {
-    return std::fscanf(file, "%127s", word) == 1;
+void ObjIO::rewindLines() {
+    block.resize(kBlockSize);
+    blockStart = 0;
+    blockEnd = 0;
+    longLine.clear();
+    lineNumber = 0;
 }
 
-void ObjIO::skipRestOfLine() {
-    char line[kBufferSize];
-    if (!std::fgets(line, kBufferSize, file)) line[0] = '\0';
-}
-
-// A "v" or "vn" statement of the data pass. False when it is one more than counted.
-bool ObjIO::readVectorStatement(std::vector<float>& list, uint32_t& read, uint32_t counted) {
-    if (read >= counted) return false;
-    float xyz[3];
-    previousElement(list, 3, xyz);
-    readThreeFloats(xyz);
-    list.insert(list.end(), xyz, xyz + 3);
-    ++read;
-    return true;
-}
-
-// Floats that the text does not supply keep the values passed in.
-int ObjIO::readThreeFloats(float* xyz) {
-    return std::fscanf(file, "%f %f %f", &xyz[0], &xyz[1], &xyz[2]);
-}
-
-void ObjIO::readSmoothingStatement() {
-    char line[kBufferSize];
-    char name[kBufferSize];
-    if (!std::fgets(line, kBufferSize, file)) line[0] = '\0';
-    // A bare "s" is taken as "s off": the file names no group to switch to.
-    if (std::sscanf(line, "%127s", name) != 1) std::strcpy(name, "default");
-    setSmoothingGroup(name);
-}
-
-bool ObjIO::countFace() {
-    CornerValues values = {0, 0, 0};
-    char word[kBufferSize];
-    if (!readWord(word)) word[0] = '\0';
-    const CornerForm form = chooseCornerForm(word, values);
-    readCorner(form, values);
-    readCorner(form, values);
-    if (!countTriangle()) return false;
-    while (readCorner(form, values) >= 1) {
-        if (!countTriangle()) return false;
-    }
-    return true;
-}
-
-bool ObjIO::countTriangle() {
-    if (!increment(triangleCount)) return false;
-    ++currentSmoothingGroup->countedTriangles;
-    return true;
-}
-
-ObjIO::CornerForm ObjIO::chooseCornerForm(const char* word, CornerValues& values) const {
-    if (std::strstr(word, "//")) {
-        if (std::sscanf(word, "%lld//%lld", &values.v, &values.n) < 2) {
-            // A short corner keeps the values it does not supply.
+// The next line of the file without its line feed, as [begin, end); false at the end of the
+// file. The range stays valid until the next call. The character at `end` never continues a
+// word: it is the line feed, or the terminating NUL of a line kept whole.
+bool ObjIO::nextLine(const char*& begin, const char*& end) {
+    longLine.clear();
+    bool pieces = false;
+    for (;;) {
+        const char* start = block.data() + blockStart;
+        const size_t available = blockEnd - blockStart;
+        const void* feed = available ? std::memchr(start, '\n', available) : nullptr;
+        if (feed) {
+            const char* lineEnd = static_cast<const char*>(feed);
+            blockStart += static_cast<size_t>(lineEnd - start) + 1;
+            ++lineNumber;
+            if (!pieces) {
+                begin = start;
+                end = lineEnd;
+            } else {
+                longLine.append(start, lineEnd);
+                begin = longLine.data();
+                end = begin + longLine.size();
+            }
+            return true;
         }
-        return CornerForm::PositionNormal;
+        if (available) {
+            longLine.append(start, available);
+            pieces = true;
+        }
+        blockStart = 0;
+        blockEnd = std::fread(block.data(), 1, block.size(), file);
+        if (blockEnd == 0) {
+            // The last line of a file that does not end with a line feed.
+            if (!pieces) return false;
+            ++lineNumber;
+            begin = longLine.data();
+            end = begin + longLine.size();
+            return true;
+        }
     }
-    CornerValues trial = values;
-    if (std::sscanf(word, "%lld/%lld/%lld", &trial.v, &trial.t, &trial.n) == 3) {
-        values = trial;
-        return CornerForm::PositionTextureNormal;
-    }
-    trial = values;
-    if (std::sscanf(word, "%lld/%lld", &trial.v, &trial.t) == 2) {
-        values = trial;
-        return CornerForm::PositionTexture;
-    }
-    if (std::sscanf(word, "%lld", &values.v) < 1) {
-        // Not a number: the position value stays 0, which names no position.
-    }
-    return CornerForm::Position;
 }
 
-// Corner numbers are read as 64-bit so that an out-of-range number has a defined value on
-// every platform; the accepted text is that of "%d".
-int ObjIO::readCorner(CornerForm form, CornerValues& values) {
+bool ObjIO::refuse(const std::string& reason) {
+    message = lineNumber > 0 ? "line " + std::to_string(lineNumber) + ": " + reason : reason;
+    return false;
+}
+
+// The group name is the first word of the rest of the line, read as text (a NUL byte ends
+// it); none selects "default", as "s off" does.
+void ObjIO::readSmoothingStatement(const char* begin, const char* end) {
+    const char* p = begin;
+    while (p != end && isBlank(*p)) ++p;
+    const char* nameEnd = p;
+    while (nameEnd != end && !isBlank(*nameEnd) && *nameEnd != '\0') ++nameEnd;
+    if (nameEnd == p) {
+        setSmoothingGroup("default");
+    } else {
+        setSmoothingGroup(std::string(p, nameEnd));
+    }
+}
+
+// The first corner chooses the face's form and must be a whole corner of it: v//n, v/t/n,
+// v/t or v.
+bool ObjIO::chooseCornerForm(const Word& word, CornerForm& form, CornerValues& values) const {
+    const CornerForm forms[] = {CornerForm::PositionNormal, CornerForm::PositionTextureNormal,
+                                CornerForm::PositionTexture, CornerForm::Position};
+    for (CornerForm candidate : forms) {
+        CornerValues trial = values;
+        const char* at = word.begin;
+        const char* end = word.end;
+        bool whole = parseInteger(at, end, trial.v);
+        switch (candidate) {
+            case CornerForm::PositionNormal:
+                whole = whole && parseSlash(at, end) && parseSlash(at, end) &&
+                        parseInteger(at, end, trial.n);
+                break;
+            case CornerForm::PositionTextureNormal:
+                whole = whole && parseSlash(at, end) && parseInteger(at, end, trial.t) &&
+                        parseSlash(at, end) && parseInteger(at, end, trial.n);
+                break;
+            case CornerForm::PositionTexture:
+                whole = whole && parseSlash(at, end) && parseInteger(at, end, trial.t);
+                break;
+            case CornerForm::Position:
+                break;
+        }
+        if (whole && at == end) {
+            form = candidate;
+            values = trial;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A later corner, read with the format of the face's form as far as it matches ("%d/%d/%d"
+// and the like): the parts it gives replace the previous corner's values, the parts it leaves
+// out keep them. The whole word must be read, it must give a position, and it may not end in
+// a "/" (a corner cut short).
+bool ObjIO::readCorner(CornerForm form, const Word& word, CornerValues& values) const {
+    const char* at = word.begin;
+    const char* end = word.end;
+    if (!parseInteger(at, end, values.v)) return false;
     switch (form) {
         case CornerForm::PositionNormal:
-            return std::fscanf(file, "%lld//%lld", &values.v, &values.n);
+            if (parseSlash(at, end) && parseSlash(at, end)) parseInteger(at, end, values.n);
+            break;
         case CornerForm::PositionTextureNormal:
-            return std::fscanf(file, "%lld/%lld/%lld", &values.v, &values.t, &values.n);
+            if (parseSlash(at, end) && parseInteger(at, end, values.t) && parseSlash(at, end)) {
+                parseInteger(at, end, values.n);
+            }
+            break;
         case CornerForm::PositionTexture:
-            return std::fscanf(file, "%lld/%lld", &values.v, &values.t);
+            if (parseSlash(at, end)) parseInteger(at, end, values.t);
+            break;
         case CornerForm::Position:
             break;
     }
-    return std::fscanf(file, "%lld", &values.v);
+    return at == end && end[-1] != '/';
 }
 
 ObjIO::CornerIndices ObjIO::cornerIndices(CornerForm form, const CornerValues& values) const {

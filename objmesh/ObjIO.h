@@ -15,19 +15,30 @@
 // indices, and corners sorted into smoothing groups ("s" statements) and texture-coordinate
 // groups (a new one whenever corners switch between having and lacking a texture coordinate).
 //
-// The file is read in two passes over one open stream with C formatted input, word by word
-// and not bound to lines: a counting pass (which kinds of data, how many, how many floats per
-// texture coordinate) and a data pass. Words and rest-of-line reads never take more than 127
-// characters at a time; the remainder of a longer word or line is read as further words.
+// The file is read line by line, in two passes over one open text stream: a counting pass
+// (which kinds of data, how many, how many floats per texture coordinate), which also checks
+// every statement, and a data pass. Lines may be of any length. A statement is chosen by its
+// first word: "v", "vn", "vt", "f" (any word beginning with "f") and "s" (any word beginning
+// with "s") are read; every other line ("#" comments, "g", "o", "usemtl", "mtllib", ...) is
+// skipped to its end.
 //
-// load fails (false) when the file cannot be read, has a "v..." word other than "v", "vn"
-// and "vt", references a position that the file does not define, or when the two passes
-// disagree on the number of "v", "vn", "vt" statements or triangles (malformed text, such
-// as two statements on one line). Normal and texture-coordinate indices are not checked:
-// one outside its list is stored as computed and means "no usable value" downstream.
-// Floats are stored as "%f" yields them: 1e40 becomes +inf, -1e40 -inf, "nan" a NaN.
-// Every number is read under the C locale's rules whatever locale the process or the thread
-// has set; the locale is switched for the calling thread only, for the duration of load.
+// load refuses the file (false, with a message) when it cannot be read, or when a statement
+// is broken:
+//   - a "v..." word other than "v", "vn" and "vt" ("vp", for one);
+//   - a "v" or "vn" line without three numbers, a "vt" line without one to three;
+//   - a face with fewer than three corners, or with a word that is not a corner;
+//   - a face corner that names a position the file does not define;
+//   - anything but further numbers after the numbers of a "v", "vn" or "vt" line.
+// A "#" ends a statement's line as a comment. Numbers are read as "%f" reads them ("1e-2",
+// "+2.", ".5"; 1e40 becomes +inf, "nan" a NaN) and must be whole words. A "vt" line with
+// fewer floats than the file's texture coordinates have takes 0 for the missing ones; extra
+// numbers after the first three of a "v" or "vn" line (vertex colours, w) are ignored. The
+// corners of a face are read in the form of its first corner (v, v/t, v/t/n or v//n); a later
+// corner may leave out the trailing parts of that form (but not end in "/") and then keeps the
+// previous corner's values for them. Normal and texture-coordinate indices are not checked: one
+// outside its list is stored as computed and means "no usable value" downstream. Every number is
+// read under the C locale's rules whatever locale the process or the thread has set; the locale is
+// switched for the calling thread only, for the duration of load.
 //
 // Queries are meant for an object whose last load succeeded. Lists filled for the caller are
 // copies the caller owns. Attribute and kind names handed out point at the shared constants
@@ -87,6 +98,11 @@ class ObjIO {
     // (see getAttributeNames); true for an empty list.
     bool hasAttributes(const std::vector<const char*>& names) const;
 
+    // Why the last load failed, for a user: for a broken statement its line and what is
+    // wrong with it ("line 12: \"1,5\" is not a number"). Empty after a successful load and
+    // before any.
+    const std::string& getMessage() const;
+
   private:
     // How the corners of one face are written; chosen from the face's first corner.
     enum class CornerForm { Position, PositionTexture, PositionTextureNormal, PositionNormal };
@@ -108,13 +124,12 @@ class ObjIO {
     void reset();
     bool countPass();
     bool dataPass();
-    bool readFace();
     void setSmoothingGroup(const std::string& name);
     ObjGroup* getOrCreateSmoothingGroup(const std::string& name);
     ObjGroup* getOrCreateTexCoordGroup(const std::string& name);
     void addCornerToGroups(int32_t position, int32_t texCoord, int32_t normal);
     void addTriangleToGroups(int32_t triangleId);
-    void countTexCoordComponents(const char* text);
+    void countTexCoordComponents(uint32_t numbers);
     void setTriangleCorner(int corner, int32_t position, int32_t texCoord, int32_t normal,
                            TriInfo& triangle);
     bool getSmoothingGroupNames(std::vector<const char*>& names) const;
@@ -126,18 +141,27 @@ class ObjIO {
                               bool& hasAttributeIndices, std::vector<int32_t>& attributeIndices,
                               std::vector<int32_t>& triangleIds) const;
 
-    // Reading helpers shared by both passes, so that both consume the same text.
-    bool readWord(char* word);
-    void skipRestOfLine();
-    bool readVectorStatement(std::vector<float>& list, uint32_t& read, uint32_t counted);
-    int readThreeFloats(float* xyz);
-    void readSmoothingStatement();
-    bool countFace();
-    bool countTriangle();
-    CornerForm chooseCornerForm(const char* word, CornerValues& values) const;
-    int readCorner(CornerForm form, CornerValues& values);
+    // One word of a line: [begin, end).
+    struct Word {
+        const char* begin;
+        const char* end;
+    };
+
+    // Reading helpers shared by both passes, so that both read the same text.
+    void rewindLines();
+    bool nextLine(const char*& begin, const char*& end);
+    bool readStatement(const char* begin, const char* end, bool store);
+    void splitWords(const char* begin, const char* end);
+    bool readVectorStatement(const char* kind, bool store, std::vector<float>& list, uint32_t& read,
+                             uint32_t& counted);
+    bool readTexCoordStatement(bool store);
+    void readSmoothingStatement(const char* begin, const char* end);
+    bool readFace(bool store);
+    bool chooseCornerForm(const Word& word, CornerForm& form, CornerValues& values) const;
+    bool readCorner(CornerForm form, const Word& word, CornerValues& values) const;
     CornerIndices cornerIndices(CornerForm form, const CornerValues& values) const;
     void storeTriangle(const CornerIndices (&corners)[3], int32_t triangleId);
+    bool refuse(const std::string& reason);
     void closeFile();
 
     FILE* file;
@@ -162,4 +186,14 @@ class ObjIO {
     ObjGroup* currentTexCoordGroup;
     GroupMap texCoordGroups;
     std::vector<TriInfo> triangles;
+    // Why the last load failed; empty otherwise.
+    std::string message;
+    // The line being read (from 1) and its words after the statement word.
+    uint64_t lineNumber;
+    std::vector<Word> words;
+    // Blocks of the file, and the pieces of a line that runs across blocks.
+    std::vector<char> block;
+    size_t blockStart;
+    size_t blockEnd;
+    std::string longLine;
 };

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "AttributeNames.h"
@@ -32,6 +33,44 @@ bool sameName(const char* a, const char* b) {
     return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
 }
 
+// Why the completer refused the mesh, for a user.
+std::string completionFailure(const std::vector<std::string>& completerMessages) {
+    const std::string notFinite = "Coordinate that is not finite";
+    if (!completerMessages.empty() &&
+        completerMessages.back().compare(0, notFinite.size(), notFinite) == 0) {
+        return "a position, normal or texture coordinate is not a finite number";
+    }
+    if (!completerMessages.empty()) {
+        return "the mesh cannot be completed (" + completerMessages.back() + ")";
+    }
+    return "the mesh cannot be completed";
+}
+
+// Seam and crease splits leave the vertex they copied behind when no triangle uses it any
+// more, and a file may define positions that no face names: such points would reach the
+// mesh as stray vertices. Keeps the used vertices in their order and renumbers the indices;
+// every array holds three floats per vertex. Returns the number of vertices kept.
+size_t dropUnusedVertices(std::vector<int32_t>& indices,
+                          std::initializer_list<std::vector<float>*> arrays, size_t vertices) {
+    std::vector<int32_t> newIndex(vertices, -1);
+    for (int32_t v : indices) newIndex[static_cast<size_t>(v)] = 0;
+    size_t kept = 0;
+    for (size_t v = 0; v < vertices; ++v) {
+        if (newIndex[v] < 0) continue;
+        newIndex[v] = static_cast<int32_t>(kept);
+        if (kept != v) {
+            for (std::vector<float>* values : arrays) {
+                for (size_t k = 0; k < 3; ++k) (*values)[3 * kept + k] = (*values)[3 * v + k];
+            }
+        }
+        ++kept;
+    }
+    if (kept == vertices) return kept;
+    for (std::vector<float>* values : arrays) values->resize(3 * kept);
+    for (int32_t& v : indices) v = newIndex[static_cast<size_t>(v)];
+    return kept;
+}
+
 }  // namespace
 
 ObjReader::ObjReader() : modelLoaded(false) {}
@@ -53,20 +92,34 @@ void ObjReader::clear() {
     outNormals.clear();
     outTexCoords.clear();
     attributeMap.clear();
+    message.clear();
     modelLoaded = false;
+}
+
+const std::string& ObjReader::getMessage() const {
+    return message;
 }
 
 int ObjReader::readModel(const char* fileName) {
     std::unique_ptr<ObjIO> parser(new ObjIO());
     clear();
 
-    if (!parser->load(fileName)) return 0;
+    if (!parser->load(fileName)) {
+        message = parser->getMessage();
+        return 0;
+    }
     const uint64_t triangleCount = parser->getTriangleCount();
-    if (triangleCount == 0) return 0;
+    if (triangleCount == 0) {
+        message = "the file has no faces";
+        return 0;
+    }
     parser->getPositionIndices(inIndices);
     std::vector<TriInfo> triangles;
     parser->getTriangles(triangles);
-    if (!parser->getAttributes(attrNames, attrData, attrStrides, attrCounts)) return 0;
+    if (!parser->getAttributes(attrNames, attrData, attrStrides, attrCounts)) {
+        message = "the file has no positions";
+        return 0;
+    }
 
     // The preprocessor reads the borrowed arrays by their counts; refuse any that would make
     // it read past the floats actually there.
@@ -74,11 +127,13 @@ int ObjReader::readModel(const char* fileName) {
         const uint64_t components = sameName(attrNames[i], TEX_COORD0) ? attrStrides[i] / 4 : 3;
         if (components != 0 && attrData[i].size() / components < attrCounts[i]) {
             clear();
+            message = "the file's lists are shorter than their counts";
             return 0;
         }
     }
     if (inIndices.size() / 3 < triangleCount) {
         clear();
+        message = "the file's lists are shorter than their counts";
         return 0;
     }
 
@@ -133,7 +188,10 @@ int ObjReader::getMeshData(const char* fileName, int32_t& vertexCount,
     const bool hasNormals = getAttribute(VERTEX_NORMAL, vnor) && !vnor.empty();
     const bool hasTexCoords = getAttribute(TEX_COORD0, vtex) && !vtex.empty();
     // The completer needs at least one triangle and one vertex.
-    if (triIndices.empty() || vpos.empty()) return 0;
+    if (triIndices.empty() || vpos.empty()) {
+        message = "the file has no faces";
+        return 0;
+    }
 
     MeshCompleter::VertexAttribute posAtt("");
     posAtt.name = "position";
@@ -174,21 +232,34 @@ int ObjReader::getMeshData(const char* fileName, int32_t& vertexCount,
         const int32_t wrapMode = hasTexCoords ? kWrapModeKeep : kWrapModeSplit;
         if (!completer->completeMesh(inputAtts, outputAtts, kCreaseAngle, nullptr, kCreaseModeSplit,
                                      wrapMode, kWeightModeUnnormalized)) {
+            message = completionFailure(completer->messages);
             return 0;
         }
     }
-    if (outputAtts.size() < kSlotCount) return 0;
-
-    std::vector<float>& outPos = outputAtts[kPosition].floatValues;
-    const size_t vertices = outPos.size() / 3;
-    const size_t floats = 3 * vertices;
-    if (vertices == 0 || vertices > static_cast<size_t>(std::numeric_limits<int32_t>::max()) ||
-        outputAtts[kNormal].floatValues.size() != floats ||
-        outputAtts[kTex0].floatValues.size() != floats ||
-        outputAtts[kTangent].floatValues.size() != floats ||
-        outputAtts[kBinormal].floatValues.size() != floats) {
+    if (outputAtts.size() < kSlotCount) {
+        message = completionFailure({});
         return 0;
     }
+
+    std::vector<float>& outPos = outputAtts[kPosition].floatValues;
+    const size_t allVertices = outPos.size() / 3;
+    const size_t allFloats = 3 * allVertices;
+    if (allVertices == 0 ||
+        allVertices > static_cast<size_t>(std::numeric_limits<int32_t>::max()) ||
+        outputAtts[kNormal].floatValues.size() != allFloats ||
+        outputAtts[kTex0].floatValues.size() != allFloats ||
+        outputAtts[kTangent].floatValues.size() != allFloats ||
+        outputAtts[kBinormal].floatValues.size() != allFloats) {
+        message = completionFailure({});
+        return 0;
+    }
+    outPos.resize(allFloats);
+    const size_t vertices = dropUnusedVertices(
+        outputAtts[kIndices].intValues,
+        {&outPos, &outputAtts[kNormal].floatValues, &outputAtts[kTex0].floatValues,
+         &outputAtts[kTangent].floatValues, &outputAtts[kBinormal].floatValues},
+        allVertices);
+    const size_t floats = 3 * vertices;
 
     // s and t of every vertex; r is dropped.
     const std::vector<float>& tex = outputAtts[kTex0].floatValues;
@@ -209,7 +280,6 @@ int ObjReader::getMeshData(const char* fileName, int32_t& vertexCount,
 
     vertexCount = static_cast<int32_t>(vertices);
     triangleIndices = std::move(outputAtts[kIndices].intValues);
-    outPos.resize(floats);
     positions = std::move(outPos);
     normals = std::move(outputAtts[kNormal].floatValues);
     tangents = std::move(outputAtts[kTangent].floatValues);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 // The front object of the library: one call turns an OBJ file into a finished triangle mesh
@@ -35,10 +36,12 @@ class ObjReader {
     //   tangents         unit x, y, z per vertex (direction of increasing s)
     //   binormals        unit x, y, z per vertex (direction of increasing t)
     //   texCoords        s, t per vertex: the file's as it gives them (every corner keeps
-    //                    its "vt" values), or generated cylindrical ones, whose vertices are
-    //                    split where the coordinates wrap from 1 back to 0
-    // A tangent, binormal or normal that has no direction becomes (0, 0, 1). Each destination
-    // is replaced, whatever it held. On failure (0) none of them is touched.
+    //                    its "vt" values; a vertex made by a corner without one gets 0, 0),
+    //                    or, when no corner gives one, generated cylindrical ones, whose
+    //                    vertices are split where s wraps from 1 back to 0
+    // Only vertices that some triangle uses are handed on, in the order the completion made
+    // them. A tangent, binormal or normal that has no direction becomes (0, 0, 1). Each
+    // destination is replaced, whatever it held. On failure (0) none of them is touched.
     virtual int getMeshData(const char* fileName, int32_t& vertexCount,
                             std::vector<int32_t>& triangleIndices, std::vector<float>& positions,
                             std::vector<float>& normals, std::vector<float>& tangents,
@@ -55,8 +58,13 @@ class ObjReader {
     // other name, a null name, an array the file did not list, or when nothing is loaded.
     virtual bool getAttribute(const char* name, std::vector<float>& values);
 
-    // Forgets everything read: every list and array empty, nothing loaded.
+    // Forgets everything read: every list and array empty, nothing loaded, no message.
     void clear();
+
+    // Why the last readModel or getMeshData failed, in words for a user: the parser's message
+    // for a file it refused ("line 12: a face needs three corners"), or what else was wrong
+    // with the file. Empty after a success.
+    const std::string& getMessage() const;
 
   private:
     // Orders the attribute-name constants by their text, so that lookups compare texts.
@@ -77,4 +85,5 @@ class ObjReader {
     bool modelLoaded;
     // At most "VERTEX_POSITION", "VERTEX_NORMAL" and "TEX_COORD0".
     std::map<const char*, std::vector<float>, NameLess> attributeMap;
+    std::string message;
 };

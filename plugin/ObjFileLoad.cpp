@@ -19,6 +19,12 @@ bool fileHoldsWord(const std::string& path) {
 }
 
 bool loadRecord(const std::string& path, QuorlinMeshData& record) {
+    std::string reason;
+    return loadRecord(path, record, reason);
+}
+
+bool loadRecord(const std::string& path, QuorlinMeshData& record, std::string& reason) {
+    reason.clear();
     // The word test spares the reader an empty or blank file; the reader opens the file again.
     if (!fileHoldsWord(path)) return false;
     // A file too large for the memory left (a 32-bit host runs out long before a 64-bit one) is
@@ -26,14 +32,20 @@ bool loadRecord(const std::string& path, QuorlinMeshData& record) {
     // only once it has finished, so a read cut short leaves it as it was.
     try {
         ObjReader obj;
-        return obj.getMeshData(path.c_str(), record.vertexCount, record.triangleIndices,
-                               record.positions, record.normals, record.tangents,
-                               record.binormals, record.texCoords) != 0;
+        const bool read = obj.getMeshData(path.c_str(), record.vertexCount, record.triangleIndices,
+                                          record.positions, record.normals, record.tangents,
+                                          record.binormals, record.texCoords) != 0;
+        if (!read) reason = obj.getMessage();
+        return read;
     } catch (const std::bad_alloc&) {
-        return false;
     } catch (const std::length_error&) {
-        return false;
     }
+    // Saying so takes memory too; without it the reason stays empty.
+    try {
+        reason = "not enough memory to read the file";
+    } catch (const std::bad_alloc&) {
+    }
+    return false;
 }
 
 }  // namespace ObjFileLoad

@@ -18,4 +18,9 @@ bool fileHoldsWord(const std::string& path);
 // binormals go to the members of those names.
 bool loadRecord(const std::string& path, QuorlinMeshData& record);
 
+// The same; on false, `reason` says why the reader could not read the file ("line 12: a face
+// needs three corners", or that memory ran out), and is left empty when the file holds no word
+// (the reader is then not called). Emptied on true.
+bool loadRecord(const std::string& path, QuorlinMeshData& record, std::string& reason);
+
 }  // namespace ObjFileLoad

@@ -375,9 +375,12 @@ QuorlinMeshData zeb_QuorlinLoader::fetchFrameMesh(MDataBlock& data, bool caching
     }
 
     QuorlinMeshData geom;
-    stat = loadObjFile(fNameFinish, geom);
+    MString reason;
+    stat = loadObjFile(fNameFinish, geom, reason);
     if (stat != MStatus::kSuccess) {
         MGlobal::displayError("Problems on ReadFile! (file empty ?)");
+        // The reader's reason, with the file it concerns.
+        if (reason.length() != 0) MGlobal::displayError(fNameFinish + ": " + reason);
         *status = MStatus::kEndOfFile;
         return ret_val;
     }
@@ -442,6 +445,13 @@ MStatus zeb_QuorlinLoader::buildFileName(MString& fileName, MDataBlock& data) {
 MStatus zeb_QuorlinLoader::loadObjFile(MString fileName, QuorlinMeshData& record) {
     if (!ObjFileLoad::loadRecord(fileName.asChar(), record)) return MStatus::kNotFound;
     return MStatus::kSuccess;
+}
+
+MStatus zeb_QuorlinLoader::loadObjFile(MString fileName, QuorlinMeshData& record, MString& reason) {
+    std::string why;
+    const bool read = ObjFileLoad::loadRecord(fileName.asChar(), record, why);
+    reason = MString(why.c_str());
+    return read ? MStatus::kSuccess : MStatus::kNotFound;
 }
 
 MStatus zeb_QuorlinLoader::getTimeValue(int32_t& time, MDataBlock& data) {

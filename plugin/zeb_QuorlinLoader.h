@@ -66,6 +66,9 @@ class zeb_QuorlinLoader : public MPxNode {
     // Reads one OBJ file into `record`, which must be empty. kNotFound, with the record
     // unchanged, when the file cannot be opened, holds no word, or the reader fails on it.
     MStatus loadObjFile(MString fileName, QuorlinMeshData& record);
+    // The same; on kNotFound `reason` says why the reader could not read the file, and is empty
+    // when the reader was not called (no file, or no word in it).
+    MStatus loadObjFile(MString fileName, QuorlinMeshData& record, MString& reason);
 
     // The scene time on InTime, in the user-interface unit, truncated toward zero. kSuccess, or
     // kInvalidParameter with `time` unchanged when the time has no 32-bit whole part.

@@ -171,3 +171,17 @@ TEST_F(PlayTest, FramesNotShownNameTheirExpectedFileWhenVerbose) {
               std::string::npos)
         << err;
 }
+
+// A frame whose file the reader refuses says why after the file it looked for.
+TEST_F(PlayTest, FramesTheReaderRefusesGiveItsReasonWhenVerbose) {
+    writeText(folder / "walk001.obj", stripObj(3));
+    writeText(folder / "walk002.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2\n");
+    const std::string absolute = walkScene(folder / "walk_.obj");
+    EXPECT_EQ(play({"--verbose", "--passes", "1", absolute, "walk"}, folder.path()), 1);
+    const std::vector<std::string> shown = lines(out);
+    ASSERT_EQ(shown.size(), 3u) << out;
+    EXPECT_EQ(shown[2],
+              "time   2  frame   2  not shown (kUnknownParameter): Unknown parameter; "
+              "expected file " +
+                  (folder / "walk002.obj") + "; line 4: a face needs three corners");
+}

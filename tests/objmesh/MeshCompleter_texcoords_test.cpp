@@ -252,7 +252,7 @@ TEST(MeshCompleterWrapSeams, SmallerCornerGetsACopyOneUnitHigher) {
     }
 }
 
-TEST(MeshCompleterWrapSeams, GeneratedCoordinatesSplitFromExactlyHalfNotJustBelow) {
+TEST(MeshCompleterWrapSeams, GeneratedCoordinatesSplitInSFromExactlyHalfAndNeverInT) {
     // Flat in z and wider in x: s is 0.25 up to the centre's y and 0.75 above it, and t runs
     // with x. Vertex 3 only sets the extents. Corners 0 and 1 are the gap apart.
     const struct {
@@ -265,8 +265,9 @@ TEST(MeshCompleterWrapSeams, GeneratedCoordinatesSplitFromExactlyHalfNotJustBelo
     } cases[] = {
         {"s 0.25 and 0.75", {0, 0, 0, 0.25f, 1, 0, 0.5f, 0, 0, 2, 0, 0}, 0, 0.5f, {4, 1, 5},
          {0, 2}},
-        {"t 0 and 0.5", {0, 0, 0, 0.5f, 0, 0, 0, 0.25f, 0, 1, 0.5f, 0}, 1, 0.5f, {4, 1, 5},
-         {0, 2}},
+        // A generated t is a height along the major axis and never wraps: no t pass.
+        {"t 0 and 0.5", {0, 0, 0, 0.5f, 0, 0, 0, 0.25f, 0, 1, 0.5f, 0}, 1, 0.5f, {0, 1, 2}, {}},
+        {"t 0 and 1", {0, 0, 0, 1, 0, 0, 0, 0.25f, 0, 1, 0.5f, 0}, 1, 1.0f, {0, 1, 2}, {}},
         {"t 0 and just below 0.5", {0, 0, 0, 0.5f - 0x1p-24f, 0, 0, 0, 0.25f, 0, 1, 0.5f, 0}, 1,
          0.5f - 0x1p-24f, {0, 1, 2}, {}},
     };

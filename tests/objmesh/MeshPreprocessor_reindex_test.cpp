@@ -256,7 +256,7 @@ TEST(MeshPreprocessorSeams, DifferentTexCoordAtAPositionMakesANewVertexPerCorner
     }
 }
 
-TEST(MeshPreprocessorSeams, PositionFirstUsedWithoutTexCoordWithholdsTexCoords) {
+TEST(MeshPreprocessorSeams, PositionFirstUsedWithoutTexCoordGetsZerosAndTheOthersKeepTheirs) {
     Input in;
     in.positions = positions(4);
     in.texCoords = texCoords(3, 2);
@@ -268,16 +268,27 @@ TEST(MeshPreprocessorSeams, PositionFirstUsedWithoutTexCoordWithholdsTexCoords) 
     EXPECT_EQ(out.indices, (std::vector<int32_t>{0, 1, 2, 4, 5, 3}));
     EXPECT_EQ(triple(out.positions, 4), triple(in.positions, 0));
     EXPECT_EQ(triple(out.positions, 5), triple(in.positions, 2));
-    // Vertex 0 was created by a corner without one, so no texture coordinates go out...
+    // The vertices made by corners without one get zeros; the others keep the file's.
+    ASSERT_TRUE(out.texCoordsGiven);
+    ASSERT_EQ(out.texCoords.size(), 18u);
+    EXPECT_EQ(mp.getCount(TEX_COORD0), 6u);
+    for (size_t v : {0, 1, 2}) EXPECT_EQ(triple(out.texCoords, v), (std::array<float, 3>{0, 0, 0}));
+    EXPECT_EQ(triple(out.texCoords, 4), (std::array<float, 3>{0.5f, 1000, 0}));
+    EXPECT_EQ(triple(out.texCoords, 5), (std::array<float, 3>{1.5f, 1001, 0}));
+    EXPECT_EQ(triple(out.texCoords, 3), (std::array<float, 3>{2.5f, 1002, 0}));
+}
+
+// Texture coordinates are withheld only when no corner gives a usable one.
+TEST(MeshPreprocessorSeams, NoCornerWithATexCoordWithholdsThem) {
+    Input in;
+    in.positions = positions(4);
+    in.texCoords = texCoords(3, 2);
+    in.records = {tri({0, 1, 2}), tri({0, 2, 3}, kNone, {-1, 3, 7})};
+    MeshPreprocessor mp;
+    feed(mp, in);
+    Output out = run(mp);
     EXPECT_FALSE(out.texCoordsGiven);
     EXPECT_EQ(out.texCoords, sentinel());
-    EXPECT_EQ(mp.getCount(TEX_COORD0), 6u);
-    // ...although the per-vertex array was built, with what could be recorded.
-    const std::vector<float>& raw = MeshPreprocessorInspector::outTexCoords(mp);
-    ASSERT_EQ(raw.size(), 18u);
-    EXPECT_EQ(triple(raw, 0), (std::array<float, 3>{0, 0, 0}));
-    EXPECT_EQ(triple(raw, 4), (std::array<float, 3>{0.5f, 1000, 0}));
-    EXPECT_EQ(triple(raw, 3), (std::array<float, 3>{2.5f, 1002, 0}));
 }
 
 // ---------------------------------------------------------------- groups and order
@@ -475,7 +486,8 @@ TEST(MeshPreprocessorTexCoords, ComponentCountDecidesWhatIsRead) {
     }
 }
 
-TEST(MeshPreprocessorTexCoords, IndexOutsideTheInputWithholdsTexCoords) {
+// An index that names no input coordinate counts as none: that vertex gets zeros.
+TEST(MeshPreprocessorTexCoords, IndexOutsideTheInputGivesThatVertexZeros) {
     for (int32_t bad : {-1, 3, INT32_MAX}) {
         SCOPED_TRACE(bad);
         Input in;
@@ -484,7 +496,12 @@ TEST(MeshPreprocessorTexCoords, IndexOutsideTheInputWithholdsTexCoords) {
         in.records = {tri({0, 1, 2}, kNone, {0, 1, bad})};
         MeshPreprocessor mp;
         feed(mp, in);
-        EXPECT_FALSE(run(mp).texCoordsGiven);
+        const Output out = run(mp);
+        ASSERT_TRUE(out.texCoordsGiven);
+        ASSERT_EQ(out.texCoords.size(), 9u);
+        EXPECT_EQ(triple(out.texCoords, 0), (std::array<float, 3>{0.5f, 1000, 0}));
+        EXPECT_EQ(triple(out.texCoords, 1), (std::array<float, 3>{1.5f, 1001, 0}));
+        EXPECT_EQ(triple(out.texCoords, 2), (std::array<float, 3>{0, 0, 0}));
     }
 }
 
@@ -556,8 +573,9 @@ TEST(MeshPreprocessorEmpty, RecordsWithoutPositionsGiveNoTriangles) {
 
 // Over many random meshes: every output corner shows its input position, the vertices
 // of one corner group never mix texture coordinates or keys, each vertex's data comes from
-// the first corner that uses it in output order, and the flags say whether every such
-// creating corner had usable data.
+// the first corner that uses it in output order (zeros for a texture coordinate it lacks),
+// and the flags say whether every such creating corner had a usable normal and whether any
+// had a usable texture coordinate.
 TEST(MeshPreprocessorInvariant, OutputReproducesEveryCorner) {
     std::mt19937 rng(20090817u);
     auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -608,7 +626,7 @@ TEST(MeshPreprocessorInvariant, OutputReproducesEveryCorner) {
                          [&](size_t a, size_t b) { return keyOf(a) < keyOf(b); });
 
         std::map<int32_t, std::pair<size_t, int>> creator;  // vertex -> (record, corner)
-        bool normalsUsable = true, texUsable = true;
+        bool normalsUsable = true, anyTex = false;
         for (size_t k = 0; k < order.size(); ++k) {
             const TriInfo& rec = in.records[order[k]];
             for (int c = 0; c < 3; ++c) {
@@ -624,7 +642,7 @@ TEST(MeshPreprocessorInvariant, OutputReproducesEveryCorner) {
                     const bool nOk = ni >= 0 && ni < numNormals;
                     const bool tOk = ti >= 0 && ti < numTexCoords;
                     normalsUsable = normalsUsable && nOk;
-                    texUsable = texUsable && tOk;
+                    anyTex = anyTex || tOk;
                     if (nOk) {
                         EXPECT_EQ(triple(MeshPreprocessorInspector::outNormals(mp), v),
                                   triple(in.normals, ni));
@@ -634,6 +652,9 @@ TEST(MeshPreprocessorInvariant, OutputReproducesEveryCorner) {
                         EXPECT_EQ(triple(MeshPreprocessorInspector::outTexCoords(mp), v),
                                   (std::array<float, 3>{src[0], src[1],
                                                         components == 3 ? src[2] : 0.0f}));
+                    } else if (numTexCoords > 0) {
+                        EXPECT_EQ(triple(MeshPreprocessorInspector::outTexCoords(mp), v),
+                                  (std::array<float, 3>{0, 0, 0}));
                     }
                 } else {
                     const TriInfo& first = in.records[it->second.first];
@@ -647,6 +668,6 @@ TEST(MeshPreprocessorInvariant, OutputReproducesEveryCorner) {
             EXPECT_EQ(creator.count(static_cast<int32_t>(v)), 1u);
         }
         EXPECT_EQ(out.normalsGiven, normalsUsable || creator.empty());
-        EXPECT_EQ(out.texCoordsGiven, texUsable || creator.empty());
+        EXPECT_EQ(out.texCoordsGiven, anyTex || creator.empty());
     }
 }

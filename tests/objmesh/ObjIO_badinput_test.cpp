@@ -75,15 +75,6 @@ std::string repeat(const std::string& piece, int times) {
 
 const std::string kTriangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
 
-// A long line on which the counting pass meets the given statement and the data pass does not:
-// after "v" the counting pass skips the next 127 characters, the data pass reads three floats,
-// takes the fourth number as a word and skips 127 characters from there. The statement starts
-// at character 130, past the first skip and inside the second.
-std::string swallowedByTheDataPass(const std::string& statement) {
-    const std::string head = "v 1 2 3 4";
-    return head + std::string(130 - head.size(), ' ') + statement + "\n";
-}
-
 TEST(ObjIOBadInput, MalformedTextHasADefinedResult) {
     const std::vector<TextCase> cases = {
         {"empty file", "", true, {0, 0, 0, 0}},
@@ -91,8 +82,8 @@ TEST(ObjIOBadInput, MalformedTextHasADefinedResult) {
         {"no final line end", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3", true, {3, 0, 0, 1}},
         {"no final line end after s and vt", kTriangle + "vt 0.5 0.5\ns 2", true, {3, 0, 1, 1}},
         {"comment without line end", kTriangle + "# end", true, {3, 0, 0, 1}},
-        {"NUL bytes inside a line",
-         bytes("v 1 2\0 3\n# a\0b\nv 0 1 0\n\0\0\0\nv 0 0 1\nf 1 2 3\n"),
+        {"NUL bytes in a comment and on a line of their own",
+         bytes("v 1 2 3\n# a\0b\nv 0 1 0\n\0\0\0\nv 0 0 1\nf 1 2 3\n"),
          true,
          {3, 0, 0, 1}},
         {"NUL after an s", kTriangle + bytes("s \0name\nf 1 2 3\n"), true, {3, 0, 0, 2}},
@@ -108,26 +99,17 @@ TEST(ObjIOBadInput, MalformedTextHasADefinedResult) {
          "v 1 2 3" + repeat(" 4", 5000) + "\nf 1 1 1\n",
          true,
          {1, 0, 0, 1}},
-        // Past the first 127 characters the passes read the "v" words differently.
-        {"10,000-character comment of statements", "# " + repeat("v ", 5000) + "\n", false, {}},
+        // A comment is skipped to its end, whatever it holds.
+        {"10,000-character comment of statements",
+         "# " + repeat("v ", 5000) + "\n" + kTriangle,
+         true,
+         {3, 0, 0, 1}},
         {"200-character group name",
          "g " + std::string(200, 'g') + "\n" + kTriangle,
          true,
          {3, 0, 0, 1}},
         {"200-character number word", std::string(200, '7') + "\n" + kTriangle, true, {3, 0, 0, 1}},
-        // Two statements on one line: the counting pass skips the second.
-        {"two positions on a line", "v 1 2 3 v 4 5 6\n" + kTriangle, false, {}},
-        {"face after a position", "v 0 0 0 f 1 1 1\n", false, {}},
-        {"normal after a position", "v 0 0 0 vn 0 0 1\nf 1 1 1\n", false, {}},
-        {"texture coordinate after a position", "v 0 0 0 vt 0 0\nf 1 1 1\n", false, {}},
         {"random words", "xyzzy plugh\n42 !!! @@\n" + kTriangle, true, {3, 0, 0, 1}},
-        {"only a face keyword", "f", false, {}},
-        {"face without numbers", kTriangle + "f a b c\n", false, {}},
-        // The data pass reads fewer statements of one kind than the counting pass counted.
-        {"one position fewer", kTriangle + swallowedByTheDataPass("v 5 6 7"), false, {}},
-        {"one normal fewer", kTriangle + swallowedByTheDataPass("vn 0 0 1"), false, {}},
-        {"one texture coordinate fewer", kTriangle + swallowedByTheDataPass("vt 0 0"), false, {}},
-        {"one face fewer", kTriangle + swallowedByTheDataPass("f 1 2 3"), false, {}},
         // Files are opened as text: on Windows a Ctrl-Z byte ends a text file there, elsewhere
         // it is a word of its own that skips its line.
         {"Ctrl-Z byte", kTriangle + "\x1a\nv 5 5 5\n", true,
@@ -156,24 +138,101 @@ TEST(ObjIOBadInput, MalformedTextHasADefinedResult) {
     }
 }
 
-TEST(ObjIOBadInput, NulBytesEndTheWordTheyStart) {
-    ObjIO io;
-    ASSERT_TRUE(loadText(io, bytes("v 1 2\0 3\nv 4 5 6\nf 1 2 2\n")));
-    EXPECT_EQ(attributeOf(io, VERTEX_POSITION), (std::vector<float>{1, 2, 0, 4, 5, 6}));
+struct RefusalCase {
+    const char* name;
+    std::string text;
+    std::string message;
+};
+
+// A broken statement refuses the whole file, with a message that names its line and what is
+// wrong: the file is not loaded as other geometry.
+TEST(ObjIOBadInput, BrokenStatementsAreRefusedWithTheirLineAndReason) {
+    const std::string oneMbComment = "#" + std::string(1 << 20, 'c') + "\n";
+    const std::vector<RefusalCase> cases = {
+        {"decimal comma", "v 1,5 2,5 3,5\n", "line 1: \"1,5\" is not a number"},
+        {"word among the numbers", "v 1.0 abc 0.5\n", "line 1: \"abc\" is not a number"},
+        {"word after the numbers", "v 1 2 3 x\n", "line 1: \"x\" is not a number"},
+        {"number glued to a word", "v 1 2 3.5e\n", "line 1: \"3.5e\" is not a number"},
+        {"two positions on a line", "v 1 2 3 v 4 5 6\n", "line 1: \"v\" is not a number"},
+        {"face after a position", "v 0 0 0 f 1 1 1\n", "line 1: \"f\" is not a number"},
+        {"two numbers for a position", kTriangle + "v 1 2\n",
+         "line 5: a position needs three numbers"},
+        {"bare v", "v\n", "line 1: a position needs three numbers"},
+        {"two numbers for a normal", "vn 0 1\n", "line 1: a normal needs three numbers"},
+        {"texture coordinate without numbers", "vt\n",
+         "line 1: a texture coordinate needs one to three numbers"},
+        {"texture coordinate with a word", "vt 0.5 x\n", "line 1: \"x\" is not a number"},
+        {"parameter-space vertex", kTriangle + "vp 0.5 0.5\n",
+         "line 5: \"vp\" statements are not read"},
+        {"face of two corners", kTriangle + "f 1 2\n", "line 5: a face needs three corners"},
+        {"face keyword alone", kTriangle + "f", "line 5: a face needs three corners"},
+        {"word after the corners", kTriangle + "f 1 2 3 x\n", "line 5: \"x\" is not a face corner"},
+        {"face without numbers", kTriangle + "f a b c\n", "line 5: \"a\" is not a face corner"},
+        {"first corner with four parts", kTriangle + "f 1/1/1/1 2 3\n",
+         "line 5: \"1/1/1/1\" is not a face corner"},
+        {"first corner with a trailing slash", kTriangle + "f 1/1/ 2 3\n",
+         "line 5: \"1/1/\" is not a face corner"},
+        // A later corner may leave out the end of the first corner's form, nothing else.
+        {"normal corner in a full face", kTriangle + "vt 0 0\nvn 0 0 1\nf 1/1/1 2//1 3/1/1\n",
+         "line 7: \"2//1\" is not a face corner"},
+        {"texture corner in a position face", kTriangle + "vt 0 0\nf 1 2/1 3\n",
+         "line 6: \"2/1\" is not a face corner"},
+        {"full corner in a texture face", kTriangle + "vt 0 0\nvn 0 0 1\nf 1/1 2/1/1 3/1\n",
+         "line 7: \"2/1/1\" is not a face corner"},
+        {"corner past the positions", kTriangle + "f 1 2 4\n",
+         "line 5: corner \"4\" names a position the file does not define"},
+        {"corner zero", kTriangle + "f 0 1 2\n",
+         "line 5: corner \"0\" names a position the file does not define"},
+        {"relative corner before the first position", "v 0 0 0\nv 1 0 0\nf -1 -2 -3\nv 0 1 0\n",
+         "line 3: corner \"-3\" names a position the file does not define"},
+        // A frame cut short while it was written.
+        {"cut in a position", kTriangle + "v 0.5 1.", "line 5: a position needs three numbers"},
+        {"cut in a face", kTriangle + "f 1 2", "line 5: a face needs three corners"},
+        {"cut in a corner", kTriangle + "vn 0 0 1\nf 1//1 2//1 3/",
+         "line 6: \"3/\" is not a face corner"},
+        // Messages show any byte and cut long words; line numbers count every line.
+        {"NUL byte in a number", bytes("v 1 2\0 3\n"), "line 1: \"2\\x00\" is not a number"},
+        {"long word", "v 1 2 " + std::string(60, 'z') + "\n",
+         "line 1: \"" + std::string(40, 'z') + "...\" is not a number"},
+        {"after a megabyte comment and CRLF line ends",
+         "v 0 0 0\r\n" + oneMbComment + "v 1 0 0\r\nv 0 1 0 ,\r\n",
+         "line 4: \",\" is not a number"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjIO io;
+        EXPECT_FALSE(loadText(io, c.text));
+        EXPECT_EQ(io.getMessage(), c.message);
+        std::vector<const char*> names;
+        EXPECT_FALSE(io.getAttributeNames(names));
+    }
 }
 
-// Words are read 127 characters at a time; the rest of a longer word is the next word.
-TEST(ObjIOBadInput, LongWordsAreReadInPieces) {
+TEST(ObjIOBadInput, MessagesOfFilesThatCannotBeReadAndNoneAfterSuccess) {
     ObjIO io;
-    // An "s" word of 200 characters: its last 73 characters are the rest of its line, so
-    // they name the group.
-    const std::string tail(73, 'y');
-    ASSERT_TRUE(loadText(io, kTriangle + "s" + std::string(126, 'x') + tail + "\nf 1 2 3\n"));
-    EXPECT_EQ(groupNamesOf(io, SMOOTHING_GROUP), (Strings{"default", tail}));
+    EXPECT_FALSE(io.load((testing::TempDir() + "objio_no_such_file.obj").c_str()));
+    EXPECT_EQ(io.getMessage(), "the file cannot be opened");
+    EXPECT_FALSE(io.load(nullptr));
+    EXPECT_EQ(io.getMessage(), "no file name");
+#ifndef _WIN32
+    // A directory opens here but cannot be read as text.
+    EXPECT_FALSE(io.load(testing::TempDir().c_str()));
+    EXPECT_EQ(io.getMessage(), "the file cannot be read");
+#endif
+    EXPECT_TRUE(loadText(io, kTriangle));
+    EXPECT_EQ(io.getMessage(), "");
+}
 
-    // A 200-character group name on an "s" line: the line read keeps its first 126.
+// Words and lines are read whole, whatever their length.
+TEST(ObjIOBadInput, LongWordsAndLinesAreReadWhole) {
+    ObjIO io;
+    // A 200-character statement word beginning with "s" names no group: it selects "default".
+    ASSERT_TRUE(loadText(io, kTriangle + "s" + std::string(199, 'x') + "\nf 1 2 3\n"));
+    EXPECT_EQ(groupNamesOf(io, SMOOTHING_GROUP), (Strings{"default"}));
+
+    // A 200-character group name on an "s" line is kept whole.
     ASSERT_TRUE(loadText(io, kTriangle + "s " + std::string(200, 'a') + "\nf 1 2 3\n"));
-    EXPECT_EQ(groupNamesOf(io, SMOOTHING_GROUP), (Strings{std::string(126, 'a'), "default"}));
+    EXPECT_EQ(groupNamesOf(io, SMOOTHING_GROUP), (Strings{std::string(200, 'a'), "default"}));
 }
 
 TEST(ObjIOBadInput, CrlfLineEndsReadLikeLineFeeds) {

@@ -110,8 +110,9 @@ TEST(ObjIOLocale, FractionalValuesLoadInTheCLocale) {
     EXPECT_EQ(parsed.positions, std::vector<float>({1.5f, -2.25f, 0.125f, 0.375f, 4.5f, -0.0625f,
                                                     0.5f, 6.03125f, 72.0f}));
     EXPECT_EQ(parsed.normals[3], -0.36f);
-    EXPECT_EQ(parsed.texCoords, std::vector<float>({0.25f, 0.75f, 0.0f, 0.8125f, 0.0625f, 0.5f,
-                                                    0.1f, 0.9f, 0.5f}));
+    // The last "vt" line gives two of the three components: the third is 0.
+    EXPECT_EQ(parsed.texCoords,
+              std::vector<float>({0.25f, 0.75f, 0.0f, 0.8125f, 0.0625f, 0.5f, 0.1f, 0.9f, 0.0f}));
 }
 
 TEST_F(DecimalCommaLocale, NumbersReadAsInTheCLocaleAndTheLocaleStays) {

@@ -60,9 +60,16 @@ TEST(ObjIOFaces, CornerFormsAndFanTriangulation) {
         {"short corners keep the first corner's normal",
          "f 1/1/1 2/2 3/3",
          {{{0, 1, 2}, {0, 1, 2}, {0, 0, 0}}}},
-        {"position form stops at a texture corner",
-         "f 1 2/2 3/3",
-         {{{0, 1, 1}, {N, N, N}, {N, N, N}}}},
+        {"a position corner keeps the texture and normal of the one before",
+         "f 1/1/1 2 3/3",
+         {{{0, 1, 2}, {0, 0, 2}, {0, 0, 0}}}},
+        {"a position corner in the position//normal form keeps the normal",
+         "f 1//4 2 3//6",
+         {{{0, 1, 2}, {N, N, N}, {3, 3, 5}}}},
+        {"tabs, runs of spaces and a trailing comment",
+         "f\t1  2 \t 3   # a triangle",
+         {{{0, 1, 2}, {N, N, N}, {N, N, N}}}},
+        {"a comment right after the last corner", "f 1 2 3#x", {{{0, 1, 2}, {N, N, N}, {N, N, N}}}},
         {"four corners make a fan of two",
          "f 1 2 3 4",
          {{{0, 1, 2}, {N, N, N}, {N, N, N}}, {{0, 2, 3}, {N, N, N}, {N, N, N}}}},
@@ -71,13 +78,6 @@ TEST(ObjIOFaces, CornerFormsAndFanTriangulation) {
          {{{0, 1, 2}, {0, 1, 2}, {0, 1, 2}},
           {{0, 2, 3}, {0, 2, 3}, {0, 2, 3}},
           {{0, 3, 4}, {0, 3, 4}, {0, 3, 4}}}},
-        {"two corners repeat the last", "f 1 2", {{{0, 1, 1}, {N, N, N}, {N, N, N}}}},
-        {"one corner repeats itself", "f 5//5", {{{4, 4, 4}, {N, N, N}, {4, 4, 4}}}},
-        {"corners are not bound to the line",
-         "f 1 2\n3 4\nf 5 6 7",
-         {{{0, 1, 2}, {N, N, N}, {N, N, N}},
-          {{0, 2, 3}, {N, N, N}, {N, N, N}},
-          {{4, 5, 6}, {N, N, N}, {N, N, N}}}},
         {"triangle ids run over the whole file",
          "f 1 2 3 4\nf 2 3 4\nf 9 8 7 6 5",
          {{{0, 1, 2}, {N, N, N}, {N, N, N}},
@@ -163,14 +163,12 @@ void expectFloats(const std::vector<float>& actual, const std::vector<float>& ex
 TEST(ObjIOValues, PositionAndNormalFloats) {
     const std::vector<ValueCase> positionCases = {
         {"three per line", "v 1 2 3\nv -4.5 5e-1 6\n", {1, 2, 3, -4.5f, 0.5f, 6}},
-        // A short line keeps the previous line's values; before any line they are 0.
-        {"short first line", "v 1 2\n", {1, 2, 0}},
-        {"short later line", "v 1 2 3\nv 7\n", {1, 2, 3, 7, 2, 3}},
-        {"bare v", "v\nv 1 2 3\n", {0, 0, 0, 1, 2, 3}},
-        // Not bound to lines: the floats may continue on the next line.
-        {"floats over two lines", "v 1\n2 3\n", {1, 2, 3}},
-        // A fourth number becomes a statement word, whose line is skipped.
-        {"extra number", "v 1 2 3 4 v 9 9 9\nv 5 6 7\n", {1, 2, 3, 5, 6, 7}},
+        // Numbers after the first three (w, vertex colours) are left out.
+        {"w", "v 1 2 3 0.5\n", {1, 2, 3}},
+        {"vertex colours", "v 1 2 3 0.1 0.2 0.3\n", {1, 2, 3}},
+        {"tabs, runs of spaces and CRLF", "v\t1   2 \t3\r\n", {1, 2, 3}},
+        {"trailing comment", "v 1 2 3 # a corner\nv 4 5 6#\n", {1, 2, 3, 4, 5, 6}},
+        {"number forms", "v 1e-2 +2. .5\n", {1e-2f, 2, 0.5f}},
         {"hexadecimal", "v 0x10 0x1p-1 -0x2\n", {16, 0.5f, -2}},
     };
     for (const ValueCase& c : positionCases) {
@@ -181,7 +179,7 @@ TEST(ObjIOValues, PositionAndNormalFloats) {
     }
     const std::vector<ValueCase> normalCases = {
         {"three per line", "vn 0 0 1\nvn 1 0 0\n", {0, 0, 1, 1, 0, 0}},
-        {"short lines", "vn 0.5\nvn 1 2 3\nvn 4 5\n", {0.5f, 0, 0, 1, 2, 3, 4, 5, 3}},
+        {"extra numbers and a comment", "vn 0.5 0 0 1\nvn 1 2 3 # up\n", {0.5f, 0, 0, 1, 2, 3}},
     };
     for (const ValueCase& c : normalCases) {
         SCOPED_TRACE(c.name);
@@ -201,12 +199,13 @@ struct TexCoordCase {
 TEST(ObjIOValues, TextureCoordinateComponents) {
     const std::vector<TexCoordCase> cases = {
         {"two floats", "vt 0.25 0.5\nvt 1 0\n", 8, {0.25f, 0.5f, 1, 0}},
-        // One float per line still gives two components; the second is never supplied.
+        // One float per line still gives two components; the missing v is 0.
         {"one float", "vt 0.25\nvt 0.75\n", 8, {0.25f, 0, 0.75f, 0}},
+        {"one float after two", "vt 0.25 0.5\nvt 0.75\n", 8, {0.25f, 0.5f, 0.75f, 0}},
         {"three floats", "vt 0.25 0.5 1\nvt 1 0 0.5\n", 12, {0.25f, 0.5f, 1, 1, 0, 0.5f}},
-        // One three-float line makes every coordinate three floats long.
-        {"one line of three", "vt 1 2\nvt 3 4 5\nvt 6 7\n", 12, {1, 2, 0, 3, 4, 5, 6, 7, 5}},
-        // Never more than three; the fourth float is read as a statement word.
+        // One three-float line makes every coordinate three floats long; a missing w is 0.
+        {"one line of three", "vt 1 2\nvt 3 4 5\nvt 6 7\n", 12, {1, 2, 0, 3, 4, 5, 6, 7, 0}},
+        // Never more than three; further numbers are left out.
         {"four floats", "vt 1 2 3 4\nvt 5 6 7 8\n", 12, {1, 2, 3, 5, 6, 7}},
         {"words after the floats", "vt 1 2 # comment\n", 8, {1, 2}},
     };
@@ -237,7 +236,7 @@ TEST(ObjIOStatements, ChosenByTheFirstCharacters) {
         {"vertex word is not v", "vertex 1 2 3\n", false, 0, 0},
         {"parameter-space vertex", "v 1 2 3\nvp 0.5 0.5\n", false, 1, 0},
         {"vn-prefixed word is a normal", "v 1 2 3\nvnormal 0 0 1\nf 1//1 1//1 1//1\n", true, 1, 1},
-        // After a comment's first 127 characters the rest of the line is read as words.
+        // Every skipped line is skipped to its end, however long.
         {"long comment", nullptr, true, 1, 1},
     };
     for (const StatementCase& c : cases) {
@@ -246,7 +245,7 @@ TEST(ObjIOStatements, ChosenByTheFirstCharacters) {
         if (c.text) {
             text = c.text;
         } else {
-            text = "# " + std::string(126, 'x') + " v 9 9 9\nf 1 1 1\n";
+            text = "# " + std::string(126, 'x') + " v 9 9 9\nv 1 2 3\nf 1 1 1\n";
         }
         ObjIO io;
         EXPECT_EQ(loadText(io, text), c.loads);
@@ -256,9 +255,22 @@ TEST(ObjIOStatements, ChosenByTheFirstCharacters) {
             expectConsistent(io);
         }
     }
-    ObjIO io;
-    ASSERT_TRUE(loadText(io, "# " + std::string(126, 'x') + " v 9 9 9\nf 1 1 1\n"));
-    expectFloats(attributeOf(io, VERTEX_POSITION), {9, 9, 9});
+    // Past 127 characters, the rest of a comment, a material path or a group or object name
+    // that reads like a statement is still part of the skipped line.
+    for (const char* statement : {"# ", "mtllib ", "usemtl ", "g ", "o ", "l "}) {
+        SCOPED_TRACE(statement);
+        for (const char* tail : {" v 9 9 9", " vt 0.5", " f 1 1 1", " s 4", " vp 1", " v 1,5"}) {
+            SCOPED_TRACE(tail);
+            ObjIO io;
+            // The tail starts right after the first 127 characters that follow the word.
+            ASSERT_TRUE(
+                loadText(io, statement + std::string(126, 'x') + tail + "\nv 1 2 3\nf 1 1 1\n"));
+            expectFloats(attributeOf(io, VERTEX_POSITION), {1, 2, 3});
+            EXPECT_EQ(attributeOf(io, TEX_COORD0).size(), 0u);
+            EXPECT_EQ(io.getTriangleCount(), 1u);
+            EXPECT_EQ(groupNamesOf(io, SMOOTHING_GROUP), std::vector<std::string>{"default"});
+        }
+    }
 }
 
 struct NamesCase {

@@ -63,6 +63,12 @@ void expectWellFormed(const Mesh& mesh, uint32_t fileTriangles) {
         }
     }
     for (float f : mesh.texCoords) EXPECT_TRUE(std::isfinite(f));
+    // No stray points: every vertex handed on belongs to some triangle.
+    std::vector<bool> used(vertices, false);
+    for (int32_t index : mesh.indices) {
+        if (index >= 0 && index < mesh.vertexCount) used[static_cast<size_t>(index)] = true;
+    }
+    for (size_t v = 0; v < vertices; ++v) EXPECT_TRUE(used[v]) << "vertex " << v << " unused";
 }
 
 uint32_t fileTriangleCount(const std::string& path) {
@@ -129,8 +135,8 @@ TEST(ObjReaderMesh, TexCoordsAcrossTheWrapStayAsTheFileGivesThem) {
     expectVec3(mesh.normals, 1, {0, 0, 1}, 0.0f);
 }
 
-TEST(ObjReaderMesh, MissingOrUnusableTexCoordsBecomeCylindrical) {
-    for (const char* name : {"bare_rectangle.obj", "mixed_texcoord_faces.obj"}) {
+TEST(ObjReaderMesh, MissingOrUnreferencedTexCoordsBecomeCylindrical) {
+    for (const char* name : {"bare_rectangle.obj", "unreferenced_normals_and_texcoords.obj"}) {
         SCOPED_TRACE(name);
         const Mesh mesh = read(fixture(name));
         ASSERT_NO_FATAL_FAILURE(expectWellFormed(mesh, 2));
@@ -170,29 +176,45 @@ TEST(ObjReaderMesh, NormalsComeFromTheCornerThatCreatesTheVertex) {
     }
 }
 
-TEST(ObjReaderMesh, ListedButUnusableNormalsAndTexCoordsAreComputed) {
-    const Mesh mesh = read(fixture("unusable_normals_and_texcoords.obj"));
-    ASSERT_NO_FATAL_FAILURE(expectWellFormed(mesh, 2));
-    for (int32_t v = 0; v < mesh.vertexCount; ++v) {
-        expectVec3(mesh.normals, static_cast<size_t>(v), {0, 0, 1}, 1e-6f);
+// A file whose faces give "vt" at some corners and not at others keeps every coordinate it
+// gives; the vertices made by the other corners get (0, 0).
+TEST(ObjReaderMesh, TexCoordsAreKeptWhereCornersGiveThemAndZeroElsewhere) {
+    const struct {
+        const char* file;
+        std::vector<int32_t> indices;
+        std::vector<float> texCoords;
+    } cases[] = {
+        {"mixed_texcoord_faces.obj",
+         {0, 1, 2, 4, 5, 3},
+         {0.11f, 0.13f, 0.17f, 0.19f, 0.23f, 0.29f, 0, 0, 0, 0, 0, 0}},
+        {"unusable_normals_and_texcoords.obj",
+         {0, 1, 2, 4, 5, 3},
+         {0, 0, 0, 0, 0, 0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Mesh mesh = read(fixture(c.file));
+        ASSERT_NO_FATAL_FAILURE(expectWellFormed(mesh, 2));
+        EXPECT_EQ(mesh.indices, c.indices);
+        EXPECT_EQ(mesh.texCoords, c.texCoords);
+        for (int32_t v = 0; v < mesh.vertexCount; ++v) {
+            expectVec3(mesh.normals, static_cast<size_t>(v), {0, 0, 1}, 1e-6f);
+        }
     }
-    // Not the file's single coordinate (0.5, 0.5) but cylindrical ones.
-    expectCylindricalOnRectangle(mesh, 0.5f);
 }
 
 TEST(ObjReaderMesh, VectorsWithoutDirectionBecomeZZOneWithOneDotEach) {
     const Mesh mesh = read(fixture("degenerate_texture.obj"));
     ASSERT_NO_FATAL_FAILURE(expectWellFormed(mesh, 1));
-    ASSERT_EQ(mesh.vertexCount, 4);
-    for (size_t v = 0; v < 4; ++v) {
+    // The position no face uses is not handed on.
+    ASSERT_EQ(mesh.vertexCount, 3);
+    for (size_t v = 0; v < 3; ++v) {
         expectVec3(mesh.tangents, v, {0, 0, 1}, 0.0f);
         expectVec3(mesh.binormals, v, {0, 0, 1}, 0.0f);
+        expectVec3(mesh.normals, v, {0.0f, 0.6f, 0.8f}, 1e-6f);
     }
-    for (size_t v = 0; v < 3; ++v) expectVec3(mesh.normals, v, {0.0f, 0.6f, 0.8f}, 1e-6f);
-    // The position no face uses has no normal.
-    expectVec3(mesh.normals, 3, {0, 0, 1}, 0.0f);
-    // Four tangents, four binormals and one normal without direction.
-    EXPECT_EQ(mesh.stderrText, std::string(9, '.'));
+    // Three tangents and three binormals without direction.
+    EXPECT_EQ(mesh.stderrText, std::string(6, '.'));
 }
 
 // The unit normal of vertex v from the faces around it, added as they come: from the unit
@@ -336,10 +358,10 @@ void expectSameMesh(const Mesh& a, const Mesh& b) {
 }
 
 TEST(ObjReaderMesh, OneReaderReadsSeveralFilesIndependently) {
-    // The second file lists normals and texture coordinates that cannot be used; nothing of
-    // the first file's may stand in for them.
+    // The second file lists normals and texture coordinates that no corner refers to; nothing
+    // of the first file's may stand in for them.
     const std::string first = fixture("full_corners.obj");
-    const std::string second = fixture("unusable_normals_and_texcoords.obj");
+    const std::string second = fixture("unreferenced_normals_and_texcoords.obj");
     const Mesh alone = read(second);
     ASSERT_EQ(alone.status, 1);
 
@@ -364,3 +386,29 @@ TEST(ObjReaderMesh, OneReaderReadsSeveralFilesIndependently) {
 }
 
 }  // namespace
+
+// Why a read failed reaches the reader's caller; a read that succeeds leaves no message.
+TEST(ObjReaderMesh, FailedReadsSayWhy) {
+    const struct {
+        const char* file;
+        std::string message;
+    } cases[] = {
+        {"decimal_comma.obj", "line 3: \"1,5\" is not a number"},
+        {"parameter_vertex.obj", "line 5: \"vp\" statements are not read"},
+        {"faces_only.obj", "line 2: corner \"1\" names a position the file does not define"},
+        {"positions_only.obj", "the file has no faces"},
+        {"empty.obj", "the file has no faces"},
+        {"not_a_number.obj", "a position, normal or texture coordinate is not a finite number"},
+        {"no_such_file.obj", "the file cannot be opened"},
+    };
+    ObjReader reader;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(readWith(reader, fixture(c.file)).status, 0);
+        EXPECT_EQ(reader.getMessage(), c.message);
+        ASSERT_EQ(readWith(reader, fixture("full_corners.obj")).status, 1);
+        EXPECT_EQ(reader.getMessage(), "");
+    }
+    EXPECT_EQ(reader.readModel(fixture("decimal_comma.obj").c_str()), 0);
+    EXPECT_EQ(reader.getMessage(), "line 3: \"1,5\" is not a number");
+}

@@ -114,10 +114,13 @@ TEST(ObjReaderModel, NormalsAndTexCoordsByWhatTheFileGives) {
     const Case cases[] = {
         // Neither listed: neither can be asked for.
         {"bare_rectangle.obj", false, 0, false, 0},
-        // Listed but unusable: stored empty.
-        {"unusable_normals_and_texcoords.obj", true, 0, true, 0},
-        // Only the texture coordinates unusable.
-        {"mixed_texcoord_faces.obj", true, 3 * 6, true, 0},
+        // Listed but referred to by no corner: stored empty.
+        {"unreferenced_normals_and_texcoords.obj", true, 0, true, 0},
+        // Normals unusable, as some vertex is made by a corner without one; texture
+        // coordinates are kept wherever a corner gives one (zeros elsewhere).
+        {"unusable_normals_and_texcoords.obj", true, 0, true, 3 * 6},
+        // Both usable though one face gives no texture coordinates.
+        {"mixed_texcoord_faces.obj", true, 3 * 6, true, 3 * 6},
         // Two-component coordinates come out as three floats per vertex.
         {"wrap_seam.obj", true, 9, true, 9},
     };
@@ -143,7 +146,7 @@ TEST(ObjReaderModel, NormalsAndTexCoordsByWhatTheFileGives) {
 TEST(ObjReaderModel, UnusableArraysNeverInheritAnEarlierFilesArrays) {
     ObjReader reader;
     ASSERT_EQ(reader.readModel(fixture("full_corners.obj").c_str()), 1);
-    ASSERT_EQ(reader.readModel(fixture("unusable_normals_and_texcoords.obj").c_str()), 1);
+    ASSERT_EQ(reader.readModel(fixture("unreferenced_normals_and_texcoords.obj").c_str()), 1);
     std::vector<float> normals = kFloatSentinel;
     ASSERT_TRUE(reader.getAttribute("VERTEX_NORMAL", normals));
     EXPECT_TRUE(normals.empty());
@@ -152,8 +155,7 @@ TEST(ObjReaderModel, UnusableArraysNeverInheritAnEarlierFilesArrays) {
     EXPECT_TRUE(texCoords.empty());
     std::vector<float> positions;
     ASSERT_TRUE(reader.getAttribute("VERTEX_POSITION", positions));
-    // Four positions and two seam copies; nothing of the first file's four vertices beyond.
-    EXPECT_EQ(positions.size(), 3u * 6u);
+    EXPECT_EQ(positions, (std::vector<float>{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}));
 }
 
 }  // namespace

@@ -97,6 +97,29 @@ const char kBox[] =
     "f 4/17/1 3/18/1 2/19/1 1/20/1\n"
     "f 5/21/2 6/22/2 7/23/2 8/24/2\n";
 
+// An open octagonal tube along y, `rings` rings of vertices from y 0 to y `height`, with
+// quads between neighbouring rings and no "vt".
+std::string octagonalTube(int rings, int height) {
+    std::string text;
+    const int sides = 8;
+    for (int ring = 0; ring < rings; ++ring) {
+        for (int i = 0; i < sides; ++i) {
+            const double a = 2.0 * 3.14159265358979 * i / sides;
+            text += "v " + std::to_string(std::cos(a)) + " " +
+                    std::to_string(height * ring / (rings - 1)) + " " +
+                    std::to_string(std::sin(a)) + "\n";
+        }
+    }
+    for (int ring = 0; ring + 1 < rings; ++ring) {
+        for (int i = 0; i < sides; ++i) {
+            const int a = ring * sides + i + 1, b = ring * sides + (i + 1) % sides + 1;
+            text += "f " + std::to_string(a) + " " + std::to_string(b) + " " +
+                    std::to_string(b + sides) + " " + std::to_string(a + sides) + "\n";
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 TEST(ObjReaderTexCoords, FileTexCoordsReachEveryCornerAsTheFileGivesThem) {
@@ -146,22 +169,8 @@ TEST(ObjReaderTexCoords, GeneratedCylindricalTexCoordsAreStillSplitAtTheWrap) {
     // An open octagonal tube along y, three rings of quads high, without "vt": its generated s
     // runs once around and wraps from 1 to 0 on one side, where the vertices get copies one unit
     // higher in s.
-    std::string text;
     const int sides = 8, rings = 4;
-    for (int ring = 0; ring < rings; ++ring) {
-        for (int i = 0; i < sides; ++i) {
-            const double a = 2.0 * 3.14159265358979 * i / sides;
-            text += "v " + std::to_string(std::cos(a)) + " " + std::to_string(ring) + " " +
-                    std::to_string(std::sin(a)) + "\n";
-        }
-    }
-    for (int ring = 0; ring + 1 < rings; ++ring) {
-        for (int i = 0; i < sides; ++i) {
-            const int a = ring * sides + i + 1, b = ring * sides + (i + 1) % sides + 1;
-            text += "f " + std::to_string(a) + " " + std::to_string(b) + " " +
-                    std::to_string(b + sides) + " " + std::to_string(a + sides) + "\n";
-        }
-    }
+    const std::string text = octagonalTube(rings, rings - 1);
     TempFile file(text);
     const Mesh mesh = read(file.path());
     ASSERT_EQ(mesh.status, 1);
@@ -197,6 +206,58 @@ TEST(ObjReaderTexCoords, GeneratedCylindricalTexCoordsAreStillSplitAtTheWrap) {
                 high = std::fmax(high, u);
             }
             EXPECT_LT(high - low, 0.5f) << "triangle " << k / 3 << " component " << component;
+        }
+    }
+}
+
+// The generated t is the height along the longest axis and never wraps: a triangle that spans
+// that axis keeps its extent in t, and with it its tangent directions. Seam splits leave no
+// stray vertex behind.
+TEST(ObjReaderTexCoords, GeneratedTKeepsItsExtentAndSplitsLeaveNoStrayVertices) {
+    const struct {
+        const char* name;
+        std::string text;
+        int32_t vertices;
+        bool everyFrameHasADirection;
+    } cases[] = {
+        // Around a flat quad s takes two values only, so some frame has no direction.
+        {"quad", "v 0 0 0\nv 1 0 0\nv 1 0.5 0\nv 0 0.5 0\nf 1 2 3 4\n", 5, false},
+        {"tube of height 4", octagonalTube(2, 4), 19, true},
+        // The faces across the major axis x have no extent in t whatever is done.
+        {"box",
+         "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+         "f 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\nf 4 3 2 1\nf 5 6 7 8\n",
+         25, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile file(c.text);
+        const Mesh mesh = read(file.path());
+        ASSERT_EQ(mesh.status, 1);
+        EXPECT_EQ(mesh.vertexCount, c.vertices);
+        std::vector<bool> used(static_cast<size_t>(mesh.vertexCount), false);
+        for (int32_t v : mesh.indices) used[static_cast<size_t>(v)] = true;
+        for (size_t v = 0; v < used.size(); ++v) EXPECT_TRUE(used[v]) << "stray vertex " << v;
+        // The major axis is x for the quad and the box, y for the tube.
+        const size_t major = c.name[0] == 't' ? 1 : 0;
+        size_t spanning = 0;
+        for (size_t k = 0; k < mesh.indices.size(); k += 3) {
+            float lowX = 1e9f, highX = -1e9f, lowT = 1e9f, highT = -1e9f;
+            for (size_t corner = 0; corner < 3; ++corner) {
+                const size_t v = static_cast<size_t>(mesh.indices[k + corner]);
+                lowX = std::fmin(lowX, mesh.positions[3 * v + major]);
+                highX = std::fmax(highX, mesh.positions[3 * v + major]);
+                lowT = std::fmin(lowT, mesh.texCoords[2 * v + 1]);
+                highT = std::fmax(highT, mesh.texCoords[2 * v + 1]);
+            }
+            if (highX == lowX) continue;
+            ++spanning;
+            EXPECT_GT(highT, lowT) << "triangle " << k / 3;
+            EXPECT_LE(highT, 1.0f) << "triangle " << k / 3;
+        }
+        EXPECT_GT(spanning, 0u);
+        if (c.everyFrameHasADirection) {
+            EXPECT_EQ(mesh.stderrText, "");
         }
     }
 }

@@ -235,9 +235,16 @@ TEST_F(QuorlinPlayback, FailedFetchesKeepThePreviousMeshAndSayWhy) {
          [this] { writeText(fileOf(2), "  \n\t\n \r\n"); },
          {"// Error: Problems on ReadFile! (file empty ?) //"},
          MStatus::kEndOfFile},
+        // The reader's reason follows, with the file's name.
         {"file without faces",
          [this] { writeText(fileOf(2), "v 0 0 0\nv 1 0 0\n"); },
-         {"// Error: Problems on ReadFile! (file empty ?) //"},
+         {"// Error: Problems on ReadFile! (file empty ?) //",
+          "// Error: " + fileOf(2) + ": the file has no faces //"},
+         MStatus::kEndOfFile},
+        {"broken statement",
+         [this] { writeText(fileOf(2), "v 0 0 0\nv 1 0 0\nv 1,5 0 0\nf 1 2 3\n"); },
+         {"// Error: Problems on ReadFile! (file empty ?) //",
+          "// Error: " + fileOf(2) + ": line 3: \"1,5\" is not a number //"},
          MStatus::kEndOfFile},
         {"a folder in place of the file",
          [this] {
