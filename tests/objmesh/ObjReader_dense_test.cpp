@@ -14,6 +14,7 @@
 #include "MeshGenerator.h"
 #include "ObjReader.h"
 #include "ObjReader_testutil.h"
+#include "TestPlatform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUORLIN_SANITIZED 1
@@ -68,7 +69,8 @@ TEST(ObjReaderDense, OnceMappedDenseMeshKeepsItsFramesAndItsSharedEdges) {
     spec.targetTriangles = kTriangles;
     spec.textureRepeat = kTextureRepeat;
     const meshgen::ObjMesh generated = meshgen::generateMesh(spec);
-    const std::string path = testing::TempDir() + "quorlin_dense_torus.obj";
+    const std::string path = testing::TempDir() + "quorlin_dense_torus_" +
+                             std::to_string(testplatform::processId()) + ".obj";
     ASSERT_TRUE(meshgen::writeObjFile(generated, path, "dense torus"));
 
     // The vertices of the re-indexed file, before any seam or crease copy.

@@ -10,6 +10,7 @@
 
 #include "LimitedNew.h"
 #include "ObjFileLoad.h"
+#include "TestPlatform.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ std::string stripFile() {
 }
 
 TEST(ObjFileLoadMemory, RunningOutOfMemoryFailsTheLoadAndKeepsTheRecord) {
-    const std::string path = ::testing::TempDir() + "ObjFileLoad_memory_test.obj";
+    const std::string path = ::testing::TempDir() + "ObjFileLoad_memory_test_" +
+                             std::to_string(testplatform::processId()) + ".obj";
     std::ofstream(path, std::ios::binary) << stripFile();
 
     QuorlinMeshData full;

@@ -6,10 +6,14 @@
 #include <fstream>
 #include <string>
 
+#include "TestPlatform.h"
+
 namespace {
 
 std::string tempPath(const std::string& name) {
-    return ::testing::TempDir() + "ObjFileLoad_test_" + name;
+    // The process id keeps trees tested side by side out of each other's files.
+    return ::testing::TempDir() + "ObjFileLoad_test_" + std::to_string(testplatform::processId()) +
+           "_" + name;
 }
 
 std::string writeFile(const std::string& name, const std::string& content) {
