@@ -10,14 +10,15 @@
 //               that could not be shown was to be read from
 // Each line gives the scene time, the sequence frame it shows, the mesh's vertex and triangle
 // counts, the centre of its bounding box (which shows the mesh moving from frame to frame), and
-// whether the mesh came from the node's frame cache or from its file. With caching on,
-// a frame came from the cache when its evaluation left the node's cache object in place: the
-// node replaces that object whenever it reads and caches a file.
+// whether the mesh came from the node's frame cache or from its file. With caching on, a frame
+// came from the cache when the node's cache held it before its evaluation: frames the cache
+// cannot hold are read from their files every time, and so shown.
 // Exit status: 0 when every frame was shown, 1 when the script or a frame failed, 2 for a usage
 // error.
 
 #include <maya/MDGContext.h>
 #include <maya/MFnMesh.h>
+#include <maya/MFnPluginData.h>
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
 #include <maya/MStatus.h>
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <system_error>
@@ -42,6 +44,7 @@
 #include "FrameRules.h"
 #include "Host.h"
 #include "MeshBounds.h"
+#include "zeb_QuorlinCacheData.h"
 
 namespace {
 
@@ -105,8 +108,23 @@ std::string expectedFile(const Naming& naming, int32_t frame) {
         const std::filesystem::path here = std::filesystem::current_path(error);
         if (!error) text += " (relative to the working directory " + here.string() + ")";
     }
-    if (!std::filesystem::exists(file, error)) text += ", which does not exist";
+    if (!std::filesystem::exists(file, error)) {
+        text += ", which does not exist";
+    } else {
+        // A folder, or a file this user may not read: there, but nothing to read from it.
+        std::ifstream in(file, std::ios::binary);
+        if (!in || (in.peek() == std::ifstream::traits_type::eof() && !in.eof()))
+            text += ", which cannot be read";
+    }
     return text;
+}
+
+// Whether the node's frame cache holds the frame. The plug-in's data object is read through this
+// tree's own definition of its class.
+bool cacheHolds(const MPlug& cache, int32_t frame) {
+    const MPxData* px = MFnPluginData(cache.asMObject()).constData();
+    if (px == nullptr || std::string(px->name().asChar()) != "QuorlinCache") return false;
+    return static_cast<const zeb_QuorlinCacheData*>(px)->getCache()->has(frame);
 }
 
 // The centre of the mesh's bounding box; (0, 0, 0) for a mesh without points.
@@ -234,7 +252,8 @@ int main(int argc, char** argv) {
         std::printf("pass %lld\n", pass);
         for (int64_t t = first; t <= last; ++t) {
             const double time = static_cast<double>(t);
-            const MObject cacheBefore = cache.asMObject();
+            const int32_t frame = FrameRules::mapFrame(time, start, stop, display);
+            const bool fromCache = caching != 0 && cacheHolds(cache, frame);
             MStatus status;
             MObject meshData;
             {
@@ -242,8 +261,6 @@ int main(int argc, char** argv) {
                 if (!host.setCurrentTime(time)) return 1;
                 meshData = mesh.asMObject(MDGContext::fsNormal, &status);
             }
-            const bool fromCache = caching != 0 && cache.asMObject() == cacheBefore;
-            const int32_t frame = FrameRules::mapFrame(time, start, stop, display);
             if (!status) {
                 ++failed;
                 std::printf("time %3lld  frame %3d  not shown %s", static_cast<long long>(t), frame,

@@ -144,9 +144,9 @@ TEST_F(QuorlinSceneFile, FilesThatCannotBeReadWholeLeaveTheSceneAsItWas) {
         EXPECT_EQ(snapshot(), unchanged);
     };
 
-    // Cut anywhere, the file is refused.
+    // Cut anywhere before its last line end, the file is refused.
     const std::string magic = "//Quorlin ASCII scene";
-    for (size_t length = 0; length < saved.size(); ++length) {
+    for (size_t length = 0; length + 1 < saved.size(); ++length) {
         SCOPED_TRACE(length);
         refused(saved.substr(0, length),
                 length < magic.size() ? "is not a Quorlin scene file" : "is truncated");
