@@ -281,7 +281,7 @@ TEST_F(HostTest, APluginNamedWithoutAFolderIsLoadedFromTheWorkingDirectoryOnly) 
     const std::string savedPath = saved ? saved : "";
     const std::string searched = plugin.parent_path().string() + separator + savedPath;
 #ifdef _WIN32
-    _putenv_s(pathVariable, searched.c_str());
+    _putenv((std::string(pathVariable) + "=" + searched).c_str());
 #else
     setenv(pathVariable, searched.c_str(), 1);
 #endif
@@ -325,7 +325,7 @@ TEST_F(HostTest, APluginNamedWithoutAFolderIsLoadedFromTheWorkingDirectoryOnly) 
         EXPECT_NE(reason.find(r.system), std::string::npos) << reason;
     }
 #ifdef _WIN32
-    _putenv_s(pathVariable, savedPath.c_str());
+    _putenv((std::string(pathVariable) + "=" + savedPath).c_str());
 #else
     if (saved)
         setenv(pathVariable, savedPath.c_str(), 1);

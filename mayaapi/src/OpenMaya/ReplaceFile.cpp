@@ -72,16 +72,14 @@ std::string finalTarget(const std::string& path) {
 #endif
 }
 
+#ifndef _WIN32
 // The folder part of path, "." for a bare file name.
 std::string folderOf(const std::string& path) {
-#ifdef _WIN32
-    const size_t slash = path.find_last_of("/\\");
-#else
     const size_t slash = path.find_last_of('/');
-#endif
     if (slash == std::string::npos) return ".";
     return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
 }
+#endif
 
 // Gives the new file the permission bits of the file it replaces.
 void keepPermissions(int descriptor, const std::string& target) {
