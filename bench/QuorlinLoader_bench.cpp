@@ -5,12 +5,8 @@
 // removed at exit. The node's two diagnostic lines per evaluation are formatted and discarded.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <maya/MPlug.h>
 #include <maya/MTime.h>
-#include <mayaapi/MessageLog.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +20,7 @@
 
 #include "Host.h"
 #include "MeshGenerator.h"
+#include "QuietPluginLoad.h"
 #include "TemporaryFolder.h"
 
 namespace {
@@ -194,27 +191,6 @@ void BM_CachingAWholeSequence(benchmark::State& state) {
 }
 BENCHMARK(BM_CachingAWholeSequence)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
 
-// Loads the plug-in with standard error closed off: every load reports the menu script, which
-// this package does not ship, as missing, and those lines have no place in the report. They are
-// shown when the load fails.
-bool loadQuietly(quorlin::Host& host) {
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    const int nowhere = open("/dev/null", O_WRONLY);
-    const bool quiet = saved >= 0 && nowhere >= 0 && dup2(nowhere, STDERR_FILENO) >= 0;
-    if (nowhere >= 0) close(nowhere);
-    mayaapi::MessageLog::clear();
-    const bool loaded = host.loadPlugin(QUORLIN_PLUGIN_PATH);
-    std::fflush(stderr);
-    if (quiet) dup2(saved, STDERR_FILENO);
-    if (saved >= 0) close(saved);
-    if (!loaded && quiet)
-        for (const std::string& line : mayaapi::MessageLog::lines())
-            std::fprintf(stderr, "%s\n", line.c_str());
-    mayaapi::MessageLog::clear();
-    return loaded;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -227,7 +203,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     shared.host = std::make_unique<quorlin::Host>(shared.results);
-    if (!loadQuietly(*shared.host)) return 1;
+    if (!loadPluginQuietly(*shared.host, QUORLIN_PLUGIN_PATH)) return 1;
     scene = &shared;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -11,14 +11,15 @@
 //               when it could not read that file
 // Each line gives the scene time, the sequence frame it shows, the mesh's vertex and triangle
 // counts, the centre of its bounding box (which shows the mesh moving from frame to frame), and
-// whether the mesh came from the node's frame cache or from its file. With caching on,
-// a frame came from the cache when its evaluation left the node's cache object in place: the
-// node replaces that object whenever it reads and caches a file.
+// whether the mesh came from the node's frame cache or from its file. With caching on, a frame
+// came from the cache when the node's cache held it before its evaluation: frames the cache
+// cannot hold are read from their files every time, and so shown.
 // Exit status: 0 when every frame was shown, 1 when the script or a frame failed, 2 for a usage
 // error.
 
 #include <maya/MDGContext.h>
 #include <maya/MFnMesh.h>
+#include <maya/MFnPluginData.h>
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
 #include <maya/MStatus.h>
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <system_error>
@@ -45,6 +47,7 @@
 #include "MeshBounds.h"
 #include "ObjFileLoad.h"
 #include "QuorlinMeshData.h"
+#include "zeb_QuorlinCacheData.h"
 
 namespace {
 
@@ -108,7 +111,14 @@ std::string expectedFile(const Naming& naming, int32_t frame) {
         const std::filesystem::path here = std::filesystem::current_path(error);
         if (!error) text += " (relative to the working directory " + here.string() + ")";
     }
-    if (!std::filesystem::exists(file, error)) text += ", which does not exist";
+    if (!std::filesystem::exists(file, error)) {
+        text += ", which does not exist";
+    } else {
+        // A folder, or a file this user may not read: there, but nothing to read from it.
+        std::ifstream in(file, std::ios::binary);
+        if (!in || (in.peek() == std::ifstream::traits_type::eof() && !in.eof()))
+            text += ", which cannot be read";
+    }
     return text;
 }
 
@@ -122,6 +132,14 @@ std::string readerReason(const Naming& naming, int32_t frame) {
     std::string reason;
     ObjFileLoad::loadRecord(file, record, reason);
     return reason;
+}
+
+// Whether the node's frame cache holds the frame. The plug-in's data object is read through this
+// tree's own definition of its class.
+bool cacheHolds(const MPlug& cache, int32_t frame) {
+    const MPxData* px = MFnPluginData(cache.asMObject()).constData();
+    if (px == nullptr || std::string(px->name().asChar()) != "QuorlinCache") return false;
+    return static_cast<const zeb_QuorlinCacheData*>(px)->getCache()->has(frame);
 }
 
 // The centre of the mesh's bounding box; (0, 0, 0) for a mesh without points.
@@ -249,7 +267,8 @@ int main(int argc, char** argv) {
         std::printf("pass %lld\n", pass);
         for (int64_t t = first; t <= last; ++t) {
             const double time = static_cast<double>(t);
-            const MObject cacheBefore = cache.asMObject();
+            const int32_t frame = FrameRules::mapFrame(time, start, stop, display);
+            const bool fromCache = caching != 0 && cacheHolds(cache, frame);
             MStatus status;
             MObject meshData;
             {
@@ -257,14 +276,12 @@ int main(int argc, char** argv) {
                 if (!host.setCurrentTime(time)) return 1;
                 meshData = mesh.asMObject(MDGContext::fsNormal, &status);
             }
-            const bool fromCache = caching != 0 && cache.asMObject() == cacheBefore;
-            const int32_t frame = FrameRules::mapFrame(time, start, stop, display);
             if (!status) {
                 ++failed;
                 std::printf("time %3lld  frame %3d  not shown %s", static_cast<long long>(t), frame,
                             status.errorString().asChar());
-                if (verbose) std::printf("; %s", expectedFile(naming, frame).c_str());
                 if (verbose) {
+                    std::printf("; %s", expectedFile(naming, frame).c_str());
                     const std::string reason = readerReason(naming, frame);
                     if (!reason.empty()) std::printf("; %s", reason.c_str());
                 }

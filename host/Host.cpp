@@ -16,7 +16,6 @@
 #include <mayaapi/ValueText.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -54,12 +53,7 @@ bool fileExists(const std::string& path) {
     return in.good();
 }
 
-std::string number(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
+using mayaapi::numberText;
 using mayaapi::parseBool;
 using mayaapi::parseInt;
 using mayaapi::parseNumber;
@@ -77,8 +71,9 @@ std::string meshSummary(const MObject& data) {
                        " UVs";
     float lo[3], hi[3];
     if (!meshBounds(mesh, lo, hi)) return text + ", no bounding box";
-    return text + ", bounding box (" + number(lo[0]) + ", " + number(lo[1]) + ", " + number(lo[2]) +
-           ") to (" + number(hi[0]) + ", " + number(hi[1]) + ", " + number(hi[2]) + ")";
+    return text + ", bounding box (" + numberText(lo[0]) + ", " + numberText(lo[1]) + ", " +
+           numberText(lo[2]) + ") to (" + numberText(hi[0]) + ", " + numberText(hi[1]) + ", " +
+           numberText(hi[2]) + ")";
 }
 
 }  // namespace
@@ -282,7 +277,11 @@ MStatus Host::setAttrTime(const std::string& plugName, double value) {
     MPlug plug = findPlug(plugName, &status);
     if (!status) return status;
     if (!std::isfinite(value)) return fail("setAttr: a time must be a finite number");
-    status = plug.setMTime(MTime(value, MTime::uiUnit()));
+    const MTime time(value, MTime::uiUnit());
+    // Every unit must hold it, or a later change of unit would make it one a scene cannot keep.
+    if (!mayaapi::fitsEveryUnit(time))
+        return fail("setAttr: the time " + numberText(value) + " is too large for the time units");
+    status = plug.setMTime(time);
     return status ? status : fail(refusal(plug, status));
 }
 
@@ -301,7 +300,7 @@ MStatus Host::getAttr(const std::string& plugName, std::string* text) {
                 value = std::to_string(plug.asInt(MDGContext::fsNormal, &computed));
             break;
         case MFn::kUnitAttribute:
-            value = number(plug.asMTime(MDGContext::fsNormal, &computed).as(MTime::uiUnit()));
+            value = numberText(plug.asMTime(MDGContext::fsNormal, &computed).as(MTime::uiUnit()));
             break;
         case MFn::kTypedAttribute: {
             MFnData::Type kind = MFnTypedAttribute(attribute).attrType();
@@ -341,7 +340,10 @@ MStatus Host::connectTime(const std::string& destination) {
 
 MStatus Host::setCurrentTime(double value) {
     if (!std::isfinite(value)) return fail("currentTime: a time must be a finite number");
-    return mayaapi::Scene::setCurrentTime(MTime(value, MTime::uiUnit()));
+    const MTime time(value, MTime::uiUnit());
+    if (!mayaapi::fitsEveryUnit(time))
+        return fail("currentTime: the time " + numberText(value) + " is too large for the time units");
+    return mayaapi::Scene::setCurrentTime(time);
 }
 
 double Host::currentTime() const {
@@ -577,7 +579,7 @@ MStatus Host::runStatement(const Statement& statement) {
             MStatus status = setCurrentTime(t);
             if (!status) return status;
         }
-        result(number(currentTime()));
+        result(numberText(currentTime()));
         return MS::kSuccess;
     }
     if (command == "currentUnit") {

@@ -50,14 +50,16 @@ class Host {
     MStatus setAttr(const std::string& plugName, int value);
     MStatus setAttr(const std::string& plugName, bool value);
     MStatus setAttrString(const std::string& plugName, const std::string& value);
-    // A time in the current UI unit.
+    // A time in the current UI unit; refused unless it is finite in every time unit, so that a
+    // change of unit never makes it one that a scene file cannot hold.
     MStatus setAttrTime(const std::string& plugName, double value);
     // The value as the getAttr command prints it (computed first when dirty): a number, a text, a
-    // time in the UI unit, a mesh summary or a data type name.
+    // time in the UI unit, a mesh summary or a data type name. Numbers are printed in the shortest
+    // form that reads back as the very value held (mayaapi::numberText).
     MStatus getAttr(const std::string& plugName, std::string* text);
     MStatus connectTime(const std::string& destination);
 
-    // In the current UI unit.
+    // In the current UI unit; refused as setAttrTime refuses.
     MStatus setCurrentTime(double value);
     double currentTime() const;
     // "film", "pal", "ntsc" or "sec".
@@ -73,7 +75,10 @@ class Host {
 
     // Scene files, as the file command gives them (paths resolve as source's do):
     //   file -rename PATH            names the scene PATH; nothing is written.
-    //   file -save                   writes the scene to its name; an error when it has none.
+    //   file -save                   writes the scene to its name; an error when it has none. The
+    //                                file is replaced whole or not at all: a save that fails
+    //                                (a full disk, a time too large to write) leaves the file
+    //                                before it as it was and says why.
     //   file [-f|-force] -open PATH  replaces the scene by the one saved in PATH, which becomes the
     //                                scene's name. A file that cannot be read whole (not a scene
     //                                file, truncated, an unknown node type or attribute, ...) is

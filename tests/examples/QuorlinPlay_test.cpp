@@ -70,9 +70,10 @@ class PlayTest : public ::testing::Test {
         return status;
     }
 
-    // A scene of one node, "walk", playing `Filename` (relative names as they stand) frames 1 and
-    // 2 at times 1 and 2, three-digit frame numbers after '_'.
-    std::string walkScene(const std::string& fileName) {
+    // A scene of one node, "walk", playing `Filename` (relative names as they stand) frames
+    // `start` to `stop` from time 1 on, three-digit frame numbers after '_', caching as given.
+    std::string walkScene(const std::string& fileName, int start = 1, int stop = 2,
+                          bool caching = true) {
         const std::string path = folder / "walk.mel";
         writeText(path, "loadPlugin \"" QUORLIN_PLUGIN_PATH
                         "\"\n"
@@ -83,9 +84,14 @@ class PlayTest : public ::testing::Test {
                             "setAttr walk.PaddingChar -type \"string\" \"_\"\n"
                             "setAttr walk.LeadingZeros 1\n"
                             "setAttr walk.PaddingSize 3\n"
-                            "setAttr walk.StartFrame 1\n"
-                            "setAttr walk.StopFrame 2\n"
+                            "setAttr walk.StartFrame " +
+                            std::to_string(start) + "\nsetAttr walk.StopFrame " +
+                            std::to_string(stop) +
+                            "\n"
                             "setAttr walk.DisplayFrame 1\n"
+                            "setAttr walk.EnableCaching " +
+                            (caching ? "1" : "0") +
+                            "\n"
                             "connectAttr time1.outTime walk.InTime\n");
         return path;
     }
@@ -184,4 +190,71 @@ TEST_F(PlayTest, FramesTheReaderRefusesGiveItsReasonWhenVerbose) {
               "time   2  frame   2  not shown (kUnknownParameter): Unknown parameter; "
               "expected file " +
                   (folder / "walk002.obj") + "; line 4: a face needs three corners");
+}
+
+// A frame is served from the cache only when the cache held it before its evaluation. Frames the
+// cache cannot hold (4,194,303 and above) are read from their files on every pass, and say so.
+TEST_F(PlayTest, FramesTheCacheCannotHoldAreReadFromTheirFilesEveryPass) {
+    for (int frame = 4194302; frame <= 4194304; ++frame)
+        writeText(folder / ("walk" + std::to_string(frame) + ".obj"), stripObj(frame - 4194300));
+    const std::string scene = walkScene(folder / "walk_.obj", 4194302, 4194304);
+    ASSERT_EQ(play({scene, "walk"}, folder.path()), 0) << err;
+    const std::vector<std::string> shown = lines(out);
+    ASSERT_EQ(shown.size(), 8u) << out;
+    const struct {
+        size_t line;
+        const char* starts;
+        const char* source;
+    } expected[] = {
+        {1, "time   1  frame 4194302  vertices    4  triangles    2", "read from file"},
+        {2, "time   2  frame 4194303  vertices    5  triangles    3", "read from file"},
+        {3, "time   3  frame 4194304  vertices    6  triangles    4", "read from file"},
+        {5, "time   1  frame 4194302  vertices    4  triangles    2", "from cache"},
+        {6, "time   2  frame 4194303  vertices    5  triangles    3", "read from file"},
+        {7, "time   3  frame 4194304  vertices    6  triangles    4", "read from file"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(shown[e.line]);
+        EXPECT_EQ(shown[e.line].rfind(e.starts, 0), 0u);
+        EXPECT_EQ(shown[e.line].substr(shown[e.line].rfind("  ") + 2), e.source);
+    }
+
+    // With caching off nothing comes from the cache, on any pass.
+    ASSERT_EQ(play({walkScene(folder / "walk_.obj", 4194302, 4194304, false), "walk"},
+                   folder.path()),
+              0)
+        << err;
+    EXPECT_EQ(out.find("from cache"), std::string::npos) << out;
+    EXPECT_EQ(lines(out).size(), 8u) << out;
+}
+
+// The centre of a mesh with depth is that of its bounding box in z as in x and y.
+TEST_F(PlayTest, TheCentreIsThatOfTheBoundingBoxInAllThreeAxes) {
+    writeText(folder / "walk001.obj",
+              "v 0 0 -1.5\nv 2 0 0.25\nv 1 1 2.25\nv 0.5 0.75 -0.5\nf 1 2 3\nf 1 3 4\n");
+    writeText(folder / "walk002.obj", stripObj(2));
+    ASSERT_EQ(play({"--passes", "1", walkScene(folder / "walk_.obj"), "walk"}, folder.path()), 0)
+        << err;
+    const std::vector<std::string> shown = lines(out);
+    ASSERT_EQ(shown.size(), 3u) << out;
+    EXPECT_NE(shown[1].find("  centre (1.000, 0.500, 0.375)  "), std::string::npos) << shown[1];
+    EXPECT_EQ(boxCentreText(folder / "walk001.obj"), "centre (1.000, 0.500, 0.375)");
+    EXPECT_NE(shown[2].find("  centre (0.500, 0.500, 0.000)  "), std::string::npos) << shown[2];
+}
+
+// A frame whose file is there but cannot be read is named as such, not as missing.
+TEST_F(PlayTest, AFrameWhoseFileCannotBeReadSaysSoWhenVerbose) {
+    writeText(folder / "walk001.obj", stripObj(3));
+    // A folder in the file's place: it exists, and nothing can be read from it as a file.
+    ASSERT_TRUE(std::filesystem::create_directory(folder / "walk002.obj"));
+    EXPECT_EQ(play({"--verbose", "--passes", "1", walkScene(folder / "walk_.obj"), "walk"},
+                   folder.path()),
+              1);
+    const std::vector<std::string> shown = lines(out);
+    ASSERT_EQ(shown.size(), 3u) << out;
+    EXPECT_EQ(shown[2].rfind("time   2  frame   2  not shown ", 0), 0u) << shown[2];
+    EXPECT_NE(shown[2].find("; expected file " + (folder / "walk002.obj") + ", which cannot be read"),
+              std::string::npos)
+        << shown[2];
+    EXPECT_EQ(shown[2].find("does not exist"), std::string::npos) << shown[2];
 }

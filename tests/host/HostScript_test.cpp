@@ -118,7 +118,7 @@ TEST_F(ScriptTest, AScriptRunsEndToEnd) {
               "// Result: walk_.obj //\n"
               "// Result: pal //\n"
               "// Result: pal //\n"
-              "// Result: 10.4167 //\n");
+              "// Result: 10.416666666666666 //\n");
     MTime::setUIUnit(MTime::kFilm);
 }
 

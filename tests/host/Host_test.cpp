@@ -7,8 +7,14 @@
 #include <mayaapi/PluginRegistry.h>
 #include <mayaapi/Scene.h>
 
+#include <mayaapi/ValueText.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "TestPlatform.h"
@@ -204,4 +210,128 @@ TEST_F(HostTest, BadAttributeRequestsAreReportedNotCrashed) {
     EXPECT_TRUE(host.connectTime("strip.InTime"));
     EXPECT_FALSE(host.connectTime("strip.InTime"));
     EXPECT_TRUE(logHas("is already connected"));
+}
+
+// Every number the host prints reads back as the very value it holds, in its shortest such form.
+TEST_F(HostTest, NumbersArePrintedInTheShortestFormThatReadsBack) {
+    quorlin::Host host(out);
+    ASSERT_TRUE(host.loadPlugin(TEST_PLUGIN));
+    ASSERT_TRUE(host.createNode("testStrip", "strip"));
+    const struct {
+        const char* unit;
+        double value;
+        const char* shown;  // as a time
+        const char* lift;   // the strip's height, a float
+    } cases[] = {
+        {"film", 1234567, "1234567", "1234567"},
+        {"film", 1000001, "1000001", "1000001"},
+        {"film", 1000000, "1e+06", "1e+06"},
+        {"film", 0.1, "0.1", "0.1"},
+        {"film", 0.3, "0.3", "0.3"},
+        {"film", 123456.789, "123456.789", "123456.79"},
+        {"film", -2.5, "-2.5", "-2.5"},
+        {"film", 1e-7, "1e-07", "1e-07"},
+        {"film", 1.0 / 3.0, "0.3333333333333333", "0.33333334"},
+        {"pal", 10.04, "10.04", "10.04"},
+        {"sec", 16777217, "16777217", "16777216"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_TRUE(host.setTimeUnit(c.unit));
+        ASSERT_TRUE(host.setAttrTime("strip.InTime", c.value));
+        const std::string shown = get(host, "strip.InTime");
+        EXPECT_EQ(shown, c.shown);
+        double back = 0;
+        EXPECT_TRUE(mayaapi::parseNumber(shown, back));
+        EXPECT_EQ(back, c.value);
+        EXPECT_EQ(get(host, "strip.Mesh"), std::string("mesh: 4 vertices, 2 triangles, 4 UVs, "
+                                                       "bounding box (0, 0, ") +
+                                               c.lift + ") to (1, 1, " + c.lift + ")");
+        out.str("");
+        ASSERT_TRUE(host.execute("currentTime " + shown + "; currentTime -query"));
+        EXPECT_EQ(out.str(), "// Result: " + shown + " //\n// Result: " + shown + " //\n");
+        EXPECT_EQ(host.currentTime(), c.value);
+    }
+}
+
+// loadPlugin with a bare file name opens that file in the working directory and never looks
+// along the system's library path; a library that cannot be loaded is reported with the system's
+// reason.
+TEST_F(HostTest, APluginNamedWithoutAFolderIsLoadedFromTheWorkingDirectoryOnly) {
+    const std::string dir = testplatform::makeFolder(testing::TempDir(), "quorlin-load-test-");
+    ASSERT_FALSE(dir.empty());
+    const std::filesystem::path plugin(TEST_PLUGIN);
+    const std::string file = plugin.filename().string();
+    const std::string here = dir + "/here", empty = dir + "/empty";
+    ASSERT_TRUE(std::filesystem::create_directory(here));
+    ASSERT_TRUE(std::filesystem::create_directory(empty));
+    std::filesystem::copy_file(plugin, here + "/" + file);
+    // Longer than any library's header, so that the system reads one and finds it wrong.
+    std::ofstream(empty + "/broken" + plugin.extension().string()) << std::string(4096, 'x');
+
+    // The plug-in's own folder is on the library path for the programs run here.
+#ifdef _WIN32
+    const char* const pathVariable = "PATH";
+    const char separator = ';';
+#else
+    const char* const pathVariable = "LD_LIBRARY_PATH";
+    const char separator = ':';
+#endif
+    const char* saved = std::getenv(pathVariable);
+    const std::string savedPath = saved ? saved : "";
+    const std::string searched = plugin.parent_path().string() + separator + savedPath;
+#ifdef _WIN32
+    _putenv((std::string(pathVariable) + "=" + searched).c_str());
+#else
+    setenv(pathVariable, searched.c_str(), 1);
+#endif
+    auto run = [&](const std::string& cwd, const std::string& commands, std::string& err) {
+        const int status = testplatform::runProgram(HOST_PROGRAM, {"-e", "-c", commands},
+                                                    dir + "/out.txt", dir + "/err.txt", cwd);
+        std::ifstream in(dir + "/err.txt");
+        std::ostringstream text;
+        text << in.rdbuf();
+        err = text.str();
+        return status;
+    };
+    std::string err;
+    EXPECT_EQ(run(here, "loadPlugin \"" + file + "\"; createNode testStrip -n s", err), 0) << err;
+    std::ifstream in(dir + "/out.txt");
+    std::ostringstream shown;
+    shown << in.rdbuf();
+    EXPECT_NE(shown.str().find("// Result: s //"), std::string::npos) << shown.str();
+
+    const struct {
+        std::string name, system;
+    } refused[] = {
+#ifdef _WIN32
+        {file, ""},
+        {"broken.dll", ""},
+#else
+        {file, "No such file or directory"},
+        {"broken.so", "invalid ELF header"},
+#endif
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(run(empty, "loadPlugin \"" + r.name + "\"", err), 1);
+        const std::string start = "// Error: loadPlugin: Unable to load \"" + r.name + "\": ";
+        const size_t at = err.find(start);
+        ASSERT_NE(at, std::string::npos) << err;
+        const std::string reason = err.substr(at + start.size(), err.find(" //", at) - at -
+                                                                     start.size());
+        EXPECT_NE(reason, "");
+        EXPECT_NE(reason, "unknown reason");
+        EXPECT_NE(reason.find(r.system), std::string::npos) << reason;
+    }
+#ifdef _WIN32
+    _putenv((std::string(pathVariable) + "=" + savedPath).c_str());
+#else
+    if (saved)
+        setenv(pathVariable, savedPath.c_str(), 1);
+    else
+        unsetenv(pathVariable);
+#endif
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }

@@ -17,3 +17,12 @@ inline int counterOf(const std::string& nodeName) {
     MObject node = mayaapi::Scene::findNode(nodeName.c_str());
     return read ? read(&node) : -2;
 }
+
+// Lets the test plug-in's testStrip creator make `made` more nodes and then none; -1 for no limit.
+inline bool limitStripCreation(int made) {
+    testplatform::LoadedLibrary library(TEST_PLUGIN);
+    auto limit = library.symbol<void (*)(int)>("testStripLimitCreation");
+    if (!limit) return false;
+    limit(made);
+    return true;
+}

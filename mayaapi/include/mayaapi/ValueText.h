@@ -28,4 +28,15 @@ MAYAAPI_OPENMAYA bool parseTimeUnit(const std::string& text, MTime::Unit& unit);
 // The name parseTimeUnit reads as unit; "film" for a unit without one.
 MAYAAPI_OPENMAYA const char* timeUnitName(MTime::Unit unit);
 
+// The shortest text that parseNumber reads back as exactly value, in any locale: "1234567",
+// "0.1", "1e+06", "2.5e-07". "inf", "-inf" or "nan" for a value that is not finite.
+MAYAAPI_OPENMAYA std::string numberText(double value);
+// The same for a float: the shortest text that reads back, as a float, as exactly value ("0.1"
+// for 0.1f, where the double form would be 0.10000000149011612).
+MAYAAPI_OPENMAYA std::string numberText(float value);
+
+// Whether the time is a finite number in every time unit (film, pal, ntsc and sec). A time that is
+// not cannot be written in every unit, nor read back.
+MAYAAPI_OPENMAYA bool fitsEveryUnit(const MTime& time);
+
 }  // namespace mayaapi

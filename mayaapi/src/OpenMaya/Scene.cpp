@@ -68,15 +68,10 @@ MStatus deleteWhere(Pick pick) {
     auto& nodes = Session::instance().nodes;
     for (const auto& node : nodes)
         if (pick(*node) && node->busy > 0) return MS::kFailure;
-    std::vector<std::shared_ptr<NodeImpl>> doomed;
-    for (auto it = nodes.begin(); it != nodes.end();) {
-        if (pick(**it)) {
-            doomed.push_back(*it);
-            it = nodes.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // One pass, so that deleting every node of a large scene stays linear.
+    std::vector<std::shared_ptr<NodeImpl>> doomed, kept;
+    for (const auto& node : nodes) (pick(*node) ? doomed : kept).push_back(node);
+    nodes.swap(kept);
     for (const auto& node : doomed) node->destroy();
     return MS::kSuccess;
 }

@@ -1,13 +1,16 @@
 #include <maya/MArgList.h>
 #include <maya/MFnPluginData.h>
+#include <mayaapi/ReplaceFile.h>
 #include <mayaapi/Scene.h>
 #include <mayaapi/SceneFile.h>
 #include <mayaapi/ValueText.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include "Graph.h"
 
@@ -122,8 +125,15 @@ std::string number(double value) {
     return text;
 }
 
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+// Whether the last line of text that holds more than white space is the footer. Line ends may be
+// CR LF, the last line may lack its line end, and blank lines may follow it: a file that went
+// through an editor or another system is still whole.
+bool endsWithFooter(const std::string& text) {
+    size_t end = text.size();
+    while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    if (end < kFooter.size() + 1) return false;
+    const size_t start = end - kFooter.size();
+    return text[start - 1] == '\n' && text.compare(start, kFooter.size(), kFooter) == 0;
 }
 
 int attributeIndex(const NodeType& type, const std::string& name) {
@@ -152,6 +162,8 @@ struct StoredScene {
     bool hasTime = false;
     double time = 0.0;
     std::vector<StoredNode> nodes;
+    // Node name to its place in nodes, so that reading stays linear in the nodes.
+    std::unordered_map<std::string, size_t> byName;
 };
 
 // Reads a setAttr command (its words after the attribute) into value; "" or the reason it fails.
@@ -200,6 +212,7 @@ std::string readValue(const AttributeImpl& attr, const std::vector<Word>& words,
         double t;
         if (!parseNumber(text, t)) return "\"" + text + "\" is not a time";
         value.t = MTime(t, unit);
+        if (!fitsEveryUnit(value.t)) return "\"" + text + "\" is a time too large for the time units";
     } else {
         return plugName + " cannot be read from a scene file";
     }
@@ -220,6 +233,8 @@ std::string readCommand(const Command& command, StoredScene& scene) {
     if (name == "currentTime") {
         if (w.size() != 2 || !parseNumber(w[1].text, scene.time))
             return "currentTime takes one time";
+        if (!fitsEveryUnit(MTime(scene.time, scene.unit)))
+            return "\"" + w[1].text + "\" is a time too large for the time units";
         scene.hasTime = true;
         return "";
     }
@@ -232,8 +247,8 @@ std::string readCommand(const Command& command, StoredScene& scene) {
         node.name = w[3].text;
         if (!validNodeName(node.name)) return "\"" + node.name + "\" is not a node name";
         if (node.name == "time1") return "\"time1\" is the scene time's node";
-        for (const StoredNode& other : scene.nodes)
-            if (other.name == node.name) return "a second node named \"" + node.name + "\"";
+        if (!scene.byName.emplace(node.name, scene.nodes.size()).second)
+            return "a second node named \"" + node.name + "\"";
         scene.nodes.push_back(node);
         return "";
     }
@@ -263,8 +278,10 @@ std::string readCommand(const Command& command, StoredScene& scene) {
         const std::string& target = w[2].text;
         const size_t dot = target.find('.');
         StoredNode* node = nullptr;
-        for (StoredNode& n : scene.nodes)
-            if (dot != std::string::npos && n.name == target.substr(0, dot)) node = &n;
+        if (dot != std::string::npos) {
+            const auto found = scene.byName.find(target.substr(0, dot));
+            if (found != scene.byName.end()) node = &scene.nodes[found->second];
+        }
         const int index =
             node ? attributeIndex(*node->type, target.substr(dot + 1)) : -1;
         const AttributeImpl* attr = index >= 0 ? node->type->attribute(index) : nullptr;
@@ -290,9 +307,22 @@ struct Opening {
 MStatus SceneFile::save(const MString& path, MString& error) {
     const Session& session = Session::instance();
     const MTime::Unit unit = MTime::uiUnit();
+    // A time is written in the file's unit; one that open would not read back is refused here.
+    auto timeText = [unit](const MTime& time, std::string& text) {
+        const double value = time.as(unit);
+        text = number(value);
+        return std::isfinite(value) && fitsEveryUnit(MTime(value, unit));
+    };
     std::string text = kHeader + "\n";
     text += std::string("currentUnit -t ") + timeUnitName(unit) + ";\n";
-    text += "currentTime " + number(session.currentTime.as(unit)) + ";\n";
+    std::string now;
+    if (!timeText(session.currentTime, now)) {
+        error = ("the scene time (" + now + " " + timeUnitName(unit) +
+                 ") cannot be written: it is too large for the time units")
+                    .c_str();
+        return MS::kFailure;
+    }
+    text += "currentTime " + now + ";\n";
     std::string connections;
     for (const auto& node : session.nodes) {
         text += "createNode " + node->type->name + " -n " + quote(node->name) + ";\n";
@@ -309,7 +339,12 @@ MStatus SceneFile::save(const MString& path, MString& error) {
             } else if (attr.isInt()) {
                 value = std::to_string(v.i);
             } else if (attr.isTime()) {
-                value = number(v.t.as(unit));
+                if (!timeText(v.t, value)) {
+                    error = ("the time of '" + plugName + "' (" + value + " " + timeUnitName(unit) +
+                             ") cannot be written: it is too large for the time units")
+                                .c_str();
+                    return MS::kFailure;
+                }
             } else if (attr.isString()) {
                 value = "-type \"string\" " + quote(v.s);
             } else if (auto* data = ObjectAccess::as<PluginDataImpl>(v.data, MFn::kPluginData)) {
@@ -338,11 +373,10 @@ MStatus SceneFile::save(const MString& path, MString& error) {
     }
     text += connections + kFooter + "\n";
 
-    std::ofstream out(path.asChar(), std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        error = (std::string("cannot write \"") + path.asChar() + "\"").c_str();
+    // Written whole or not at all: a failure part way leaves the previous file as it was.
+    std::string why;
+    if (!replaceFile(path.asChar(), text, why)) {
+        error = why.c_str();
         return MS::kFailure;
     }
     return MS::kSuccess;
@@ -369,9 +403,10 @@ MStatus SceneFile::open(const MString& path, MString& error) {
         return MS::kFailure;
     };
     if (text.compare(0, kMagic.size(), kMagic) != 0) return refuse("is not a Quorlin scene file");
-    if (!endsWith(text, "\n" + kFooter + "\n"))
+    if (!endsWithFooter(text))
         return refuse("is truncated: it does not end with the line \"" + kFooter + "\"");
-    const std::string first = text.substr(0, text.find('\n'));
+    std::string first = text.substr(0, text.find('\n'));
+    if (!first.empty() && first.back() == '\r') first.pop_back();
     if (first != kHeader)
         return refuse("is a scene file of another version (\"" + first + "\"); this host reads \"" +
                       kHeader + "\"");
@@ -383,6 +418,8 @@ MStatus SceneFile::open(const MString& path, MString& error) {
     // of their own, which go again when the file is refused.
     StoredScene scene;
     for (const Command& command : commands) {
+        // A ';' with nothing before it (";;", a line of ";") is an empty statement.
+        if (command.words.empty()) continue;
         why = readCommand(command, scene);
         if (!why.empty()) return refuse("line " + std::to_string(command.line) + ": " + why);
     }

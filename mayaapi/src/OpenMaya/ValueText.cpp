@@ -1,6 +1,7 @@
 #include <mayaapi/ValueText.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -64,6 +65,34 @@ const char* timeUnitName(MTime::Unit unit) {
     for (const UnitName& u : kUnits)
         if (u.unit == unit) return u.name;
     return "film";
+}
+
+namespace {
+
+template <typename Number>
+std::string shortestText(Number value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    // The longest shortest form of a double, "-2.2250738585072014e-308", fits with room to spare.
+    char text[64];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
+}  // namespace
+
+std::string numberText(double value) {
+    return shortestText(value);
+}
+
+std::string numberText(float value) {
+    return shortestText(value);
+}
+
+bool fitsEveryUnit(const MTime& time) {
+    for (const UnitName& u : kUnits)
+        if (!std::isfinite(time.as(u.unit))) return false;
+    return true;
 }
 
 }  // namespace mayaapi

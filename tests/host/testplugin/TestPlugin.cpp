@@ -27,6 +27,9 @@ PLUGIN_EXPORT const char MApiVersion[] = "200900";
 
 namespace {
 
+// How many more nodes the creator of testStrip makes before it gives none; -1 for no limit.
+int gCreationsLeft = -1;
+
 class TestCounter : public MPxData {
   public:
     static const MTypeId id;
@@ -57,7 +60,11 @@ class TestStrip : public MPxNode {
     static const MTypeId id;
     static MObject count, label, inTime, enable, mesh, counter, resetIn, reset;
 
-    static void* creator() { return new TestStrip; }
+    static void* creator() {
+        if (gCreationsLeft == 0) return nullptr;
+        if (gCreationsLeft > 0) --gCreationsLeft;
+        return new TestStrip;
+    }
     static MStatus initialize() {
         MFnNumericAttribute num;
         MFnTypedAttribute typed;
@@ -157,6 +164,11 @@ PLUGIN_EXPORT int testStripCounter(const MObject* node) {
     MFnPluginData fn(data);
     auto* counter = static_cast<const TestCounter*>(fn.constData());
     return counter ? counter->count : -1;
+}
+
+// Lets the creator of testStrip make `made` more nodes and then none (-1: no limit), for the tests.
+PLUGIN_EXPORT void testStripLimitCreation(int made) {
+    gCreationsLeft = made;
 }
 
 PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {

@@ -144,9 +144,9 @@ TEST_F(QuorlinSceneFile, FilesThatCannotBeReadWholeLeaveTheSceneAsItWas) {
         EXPECT_EQ(snapshot(), unchanged);
     };
 
-    // Cut anywhere, the file is refused.
+    // Cut anywhere before its last line end, the file is refused.
     const std::string magic = "//Quorlin ASCII scene";
-    for (size_t length = 0; length < saved.size(); ++length) {
+    for (size_t length = 0; length + 1 < saved.size(); ++length) {
         SCOPED_TRACE(length);
         refused(saved.substr(0, length),
                 length < magic.size() ? "is not a Quorlin scene file" : "is truncated");
@@ -204,4 +204,52 @@ TEST_F(QuorlinSceneFile, FilesThatCannotBeReadWholeLeaveTheSceneAsItWas) {
     EXPECT_EQ(messages(), std::vector<std::string>({"// Error: file: cannot read \"" +
                                                      folder / "absent.qscene" + "\" //"}));
     EXPECT_EQ(snapshot(), unchanged);
+}
+
+// Texts come back exactly as they were set, backslashes, line ends and tabs included, and so do
+// fractional times in every unit: the file writes each time in the scene's unit, in full.
+TEST_F(QuorlinSceneFile, TextsAndFractionalTimesComeBackExactly) {
+    const std::string texts[] = {
+        "C:\\seq\\walk_.obj",
+        "\\\\server\\share\\walk_.obj",
+        "C:\\seq\\",
+        "\\n and \\t as written, not a line end",
+        "line\nend\tand tab",
+        "quote \" and \\\" both",
+        "//not a comment; nor the end",
+        "",
+    };
+    const std::string path = folder / "texts.qscene";
+    ASSERT_TRUE(host->renameScene(path));
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        setText("Filename", text);
+        ASSERT_TRUE(host->saveScene());
+        setText("Filename", "other");
+        ASSERT_TRUE(host->openScene(path));
+        EXPECT_EQ(get("q.Filename"), text);
+    }
+
+    ASSERT_TRUE(host->createNode("zebQuorlin", "r"));
+    const struct {
+        const char* unit;
+        double inTime, now;
+    } times[] = {
+        {"film", 2.75, 7.3}, {"film", 0.1, 1.0 / 3.0}, {"pal", 10.04, -0.7},
+        {"ntsc", 1e-9, 12345.678901234}, {"sec", 0.1 + 0.2, 2.0 / 3.0},
+    };
+    for (const auto& t : times) {
+        SCOPED_TRACE(std::string(t.unit) + " " + std::to_string(t.inTime));
+        ASSERT_TRUE(host->setTimeUnit(t.unit));
+        ASSERT_TRUE(host->setAttrTime("r.InTime", t.inTime));
+        ASSERT_TRUE(host->setCurrentTime(t.now));
+        ASSERT_TRUE(host->saveScene());
+        ASSERT_TRUE(host->setAttrTime("r.InTime", 1));
+        ASSERT_TRUE(host->setCurrentTime(1));
+        ASSERT_TRUE(host->setTimeUnit("film"));
+        ASSERT_TRUE(host->openScene(path));
+        EXPECT_EQ(host->timeUnit(), t.unit);
+        EXPECT_EQ(host->currentTime(), t.now);
+        EXPECT_EQ(host->findPlug("r.InTime").asMTime().as(MTime::uiUnit()), t.inTime);
+    }
 }
