@@ -88,8 +88,8 @@ class QuorlinFrameCache {
 
     // Stores the data set, from now on unchangeable, and points the index of its frame at it. A
     // frame already cached is not looked for: the new data set shadows the old one, which stays
-    // stored without an index entry. A frame the index cannot hold (negative, or too large for kMaxIndexEntries or for what a
-    // vector can address) changes nothing.
+    // stored without an index entry. A frame the index cannot hold (negative, or too large for
+    // kMaxIndexEntries or for what a vector can address) changes nothing.
     void add(zeb_cacheDataSet dataSet);
     // The same for a record and its frame: the record's arrays are stored as they are, without
     // a copy being made.
@@ -131,7 +131,7 @@ class QuorlinFrameCache {
     // What both adds do: the record's arrays move into a new stored data set of the frame.
     void store(int32_t frame, QuorlinMeshData&& record);
 
-    Handles dataSets;  // never null
+    Handles dataSets;                 // never null
     std::vector<int32_t> frameIndex;  // frame -> position in dataSets, -1 when absent
     int32_t limit;
 };
