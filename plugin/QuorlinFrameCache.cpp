@@ -1,6 +1,7 @@
 #include "QuorlinFrameCache.h"
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -36,9 +37,21 @@ void QuorlinFrameCache::reset() {
 }
 
 void QuorlinFrameCache::add(zeb_cacheDataSet dataSet) {
-    if (!indexable(dataSet.getFrame(), frameIndex)) return;
-    dataSets.push_back(dataSet);
-    setIndex(dataSet.getFrame(), static_cast<int32_t>(dataSets.size() - 1));
+    // The data set is this call's own copy: its arrays can be handed on rather than copied again.
+    store(dataSet.getFrame(), std::move(*dataSet.getData()));
+}
+
+void QuorlinFrameCache::add(QuorlinMeshData record, int32_t frame) {
+    store(frame, std::move(record));
+}
+
+void QuorlinFrameCache::store(int32_t frame, QuorlinMeshData&& record) {
+    if (!indexable(frame, frameIndex)) return;
+    std::shared_ptr<zeb_cacheDataSet> stored =
+        std::make_shared<zeb_cacheDataSet>(QuorlinMeshData(), frame);
+    *stored->getData() = std::move(record);
+    dataSets.push_back(std::move(stored));
+    setIndex(frame, static_cast<int32_t>(dataSets.size() - 1));
 }
 
 void QuorlinFrameCache::setIndex(int32_t frame, int32_t position) {
@@ -64,21 +77,15 @@ bool QuorlinFrameCache::has(int32_t frame) const {
     return lookup(frame) >= 0;
 }
 
-QuorlinMeshData* QuorlinFrameCache::get(int32_t frame) {
-    const int32_t position = lookup(frame);
-    if (position < 0) return nullptr;
-    return dataSets[static_cast<size_t>(position)].getData();
-}
-
 const QuorlinMeshData* QuorlinFrameCache::get(int32_t frame) const {
     const int32_t position = lookup(frame);
     if (position < 0) return nullptr;
-    return dataSets[static_cast<size_t>(position)].getData();
+    return dataSets[static_cast<size_t>(position)]->getData();
 }
 
 void QuorlinFrameCache::rebuildIndex() {
     for (size_t i = 0; i < dataSets.size(); ++i)
-        setIndex(dataSets[i].getFrame(), static_cast<int32_t>(i));
+        setIndex(dataSets[i]->getFrame(), static_cast<int32_t>(i));
 }
 
 void QuorlinFrameCache::remove(int32_t frame) {
@@ -87,12 +94,13 @@ void QuorlinFrameCache::remove(int32_t frame) {
 
 void QuorlinFrameCache::erase(int32_t frame) {
     // Moved rather than copied: the old list is only read from here on.
-    std::vector<zeb_cacheDataSet> oldData = std::move(dataSets);
+    Handles oldData = std::move(dataSets);
     dataSets.clear();
-    for (const zeb_cacheDataSet& dataSet : oldData) {
-        if (dataSet.getFrame() == frame) continue;
-        dataSets.push_back(dataSet);
-        setIndex(dataSet.getFrame(), static_cast<int32_t>(dataSets.size() - 1));
+    for (std::shared_ptr<const zeb_cacheDataSet>& dataSet : oldData) {
+        const int32_t stored = dataSet->getFrame();
+        if (stored == frame) continue;
+        dataSets.push_back(std::move(dataSet));
+        setIndex(stored, static_cast<int32_t>(dataSets.size() - 1));
     }
     const uint64_t f = static_cast<uint64_t>(static_cast<int64_t>(frame));
     if (f < static_cast<uint64_t>(frameIndex.size())) frameIndex[static_cast<size_t>(f)] = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // One frame's finished triangle mesh, as the OBJ reader delivers it and the frame cache keeps it.
@@ -25,6 +26,29 @@ struct QuorlinMeshData {
     QuorlinMeshData() { reset(); }
     QuorlinMeshData(const QuorlinMeshData&) = default;
     QuorlinMeshData& operator=(const QuorlinMeshData&) = default;
+    // Moving hands the arrays over without copying them; the record moved from is left empty.
+    QuorlinMeshData(QuorlinMeshData&& other) noexcept
+        : vertexCount(other.vertexCount),
+          triangleIndices(std::move(other.triangleIndices)),
+          positions(std::move(other.positions)),
+          normals(std::move(other.normals)),
+          binormals(std::move(other.binormals)),
+          tangents(std::move(other.tangents)),
+          texCoords(std::move(other.texCoords)) {
+        other.reset();
+    }
+    QuorlinMeshData& operator=(QuorlinMeshData&& other) noexcept {
+        if (this == &other) return *this;
+        vertexCount = other.vertexCount;
+        triangleIndices = std::move(other.triangleIndices);
+        positions = std::move(other.positions);
+        normals = std::move(other.normals);
+        binormals = std::move(other.binormals);
+        tangents = std::move(other.tangents);
+        texCoords = std::move(other.texCoords);
+        other.reset();
+        return *this;
+    }
     ~QuorlinMeshData() = default;
 
     // Back to the empty record. Capacity may be kept; contents are gone.

@@ -1,5 +1,7 @@
 #include "zeb_QuorlinCacheData.h"
 
+#include <utility>
+
 // Defined in this order, so built in this order at load and destroyed in reverse at unload.
 const MTypeId zeb_QuorlinCacheData::id(0x10A52A);
 const MString zeb_QuorlinCacheData::typeName("QuorlinCache");
@@ -33,9 +35,10 @@ void zeb_QuorlinCacheData::copy(const MPxData& src) {
     // The API only copies between objects of one type, but a wrong source must not be read as one.
     const zeb_QuorlinCacheData* other = dynamic_cast<const zeb_QuorlinCacheData*>(&src);
     if (other == nullptr) return;
-    // Copied first, then assigned: safe when the source is this object.
-    const QuorlinFrameCache copied = other->cache;
-    cache = copied;
+    // Copied first, then assigned: safe when the source is this object. The copy shares the
+    // source's frames, so this copies handles, not meshes.
+    QuorlinFrameCache copied = other->cache;
+    cache = std::move(copied);
 }
 
 MTypeId zeb_QuorlinCacheData::typeId() const {
@@ -47,5 +50,5 @@ MString zeb_QuorlinCacheData::name() const {
 }
 
 void zeb_QuorlinCacheData::setCache(QuorlinFrameCache newCache) {
-    cache = newCache;
+    cache = std::move(newCache);
 }

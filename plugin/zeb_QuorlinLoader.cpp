@@ -21,13 +21,13 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FrameRules.h"
 #include "ObjFileLoad.h"
 #include "QuorlinFrameCache.h"
 #include "zeb_QuorlinCacheData.h"
-#include "zeb_cacheDataSet.h"
 
 // Defined in this order, so built in this order at load and destroyed in reverse at unload.
 const MTypeId zeb_QuorlinLoader::id(0x10A529);
@@ -396,11 +396,13 @@ QuorlinMeshData zeb_QuorlinLoader::fetchFrameMesh(MDataBlock& data, bool caching
         zeb_QuorlinCacheData* newCacheData = asCacheData(dataFn.data());
         if (newCacheData != nullptr) {
             try {
+                // The new cache shares the old one's frames, which never change, and takes
+                // over this frame's arrays: nothing but handles and the index is copied.
                 newCacheData->setCache(QuorlinFrameCache(*cacheData->getCache()));
-                newCacheData->getCache()->add(zeb_cacheDataSet(geom, frame));
+                newCacheData->getCache()->add(std::move(geom), frame);
             } catch (const std::bad_alloc&) {
-                // No room for one more copy of the frames: the frame is still shown, and the
-                // cache on the attribute stays as it was.
+                // No room for the new cache object: the frame is still shown, and the cache on
+                // the attribute stays as it was.
                 MGlobal::displayWarning("Not enough memory to cache the frame");
                 return ret_val;
             }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "RecordFixtures.h"
@@ -186,11 +188,47 @@ TEST(QuorlinFrameCache, CopiesAreIndependentOfTheirSource) {
     for (QuorlinFrameCache* copy : {&constructed, &assigned}) {
         expectSameCache(*copy, source);
         copy->add(zeb_cacheDataSet(makeRecord(12), 12));
-        copy->get(3)->positions.clear();
+        copy->add(zeb_cacheDataSet(makeRecord(30), 3));
         copy->erase(8);
     }
     expectSameCache(source, cacheOf({3, 8}));
     EXPECT_FALSE(source.has(12));
+}
+
+TEST(QuorlinFrameCache, CopiesShareTheStoredRecordsAndKeepThemAfterTheSourceGoes) {
+    auto source = std::make_unique<QuorlinFrameCache>(cacheOf({3, 8}));
+    const QuorlinMeshData* const three = source->get(3);
+    QuorlinFrameCache constructed(*source);
+    QuorlinFrameCache assigned = cacheOf({1});
+    assigned = *source;
+    QuorlinFrameCache moved{QuorlinFrameCache(*source)};
+    source.reset();
+    for (const QuorlinFrameCache* copy : {&constructed, &assigned, &moved}) {
+        // One record for all of them: a copy copies handles, not arrays.
+        EXPECT_EQ(copy->get(3), three);
+        expectSameCache(*copy, cacheOf({3, 8}));
+    }
+}
+
+TEST(QuorlinFrameCache, AddingARecordStoresItsArraysWithoutCopyingThem) {
+    QuorlinFrameCache cache = cacheOf({1});
+    QuorlinMeshData record = makeRecord(4);
+    const float* const positions = record.positions.data();
+    const int32_t* const indices = record.triangleIndices.data();
+    cache.add(std::move(record), 4);
+    ASSERT_TRUE(cache.has(4));
+    EXPECT_SAME_RECORD(*cache.get(4), makeRecord(4));
+    EXPECT_EQ(cache.get(4)->positions.data(), positions);
+    EXPECT_EQ(cache.get(4)->triangleIndices.data(), indices);
+    EXPECT_EQ(cache.getFrameIndex(), std::vector<int32_t>({-1, 0, -1, -1, 1, -1}));
+
+    // Frames the index cannot hold are refused by this add as well.
+    const QuorlinFrameCache before = cache;
+    for (int32_t frame : {-1, kMinFrame, QuorlinFrameCache::kMaxIndexEntries - 1, kMaxFrame}) {
+        SCOPED_TRACE(frame);
+        cache.add(makeRecord(2), frame);
+        expectSameCache(cache, before);
+    }
 }
 
 TEST(QuorlinFrameCache, SelfAssignmentKeepsTheCache) {

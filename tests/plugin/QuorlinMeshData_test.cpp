@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "RecordFixtures.h"
 #include "zeb_cacheDataSet.h"
 
@@ -42,6 +44,25 @@ TEST(QuorlinMeshData, CopiesAreIndependentOfTheirSource) {
         copy->texCoords.resize(1);
     }
     EXPECT_SAME_RECORD(source, makeRecord(1));
+}
+
+TEST(QuorlinMeshData, MovingHandsTheArraysOverAndLeavesTheSourceEmpty) {
+    QuorlinMeshData source = makeRecord(6);
+    const float* const positions = source.positions.data();
+    QuorlinMeshData constructed(std::move(source));
+    EXPECT_SAME_RECORD(constructed, makeRecord(6));
+    EXPECT_EQ(constructed.positions.data(), positions);
+    expectEmpty(source);
+
+    QuorlinMeshData assigned = makeRecord(8);
+    assigned = std::move(constructed);
+    EXPECT_SAME_RECORD(assigned, makeRecord(6));
+    EXPECT_EQ(assigned.positions.data(), positions);
+    expectEmpty(constructed);
+
+    QuorlinMeshData& alias = assigned;
+    assigned = std::move(alias);
+    EXPECT_SAME_RECORD(assigned, makeRecord(6));
 }
 
 TEST(QuorlinMeshData, SelfAssignmentKeepsTheRecord) {

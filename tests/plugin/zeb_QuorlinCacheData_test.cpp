@@ -70,7 +70,7 @@ TEST(ZebQuorlinCacheData, CopyGivesTheTargetAnIndependentCopyOfTheSourceCache) {
     expectSameCache(*target->getCache(), cacheOf({3, 8}));
 
     target->getCache()->add(zeb_cacheDataSet(makeRecord(5), 5));
-    target->getCache()->get(3)->positions.clear();
+    target->getCache()->add(zeb_cacheDataSet(makeRecord(30), 3));
     expectSameCache(*source->getCache(), cacheOf({3, 8}));
     EXPECT_FALSE(source->getCache()->has(5));
 }

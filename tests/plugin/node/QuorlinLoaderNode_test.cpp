@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../RecordFixtures.h"
 #include "../SequenceFiles.h"
 #include "MeshGenerator.h"
 #include "ObjReader.h"
@@ -258,6 +259,52 @@ TEST_F(QuorlinNode, NullCacheValueIsReplacedByAnEmptyCache) {
     EXPECT_FALSE(cache.data().isNull());
     ASSERT_NE(cache.asPluginData(), nullptr);
     EXPECT_STREQ(cache.asPluginData()->name().asChar(), "QuorlinCache");
+}
+
+TEST_F(QuorlinNode, PublishedCachesShareTheFramesTheyHaveInCommon) {
+    // Every frame read publishes a new cache object. The frames cached before are not copied
+    // into it but shared with the objects before it, and every object still held keeps its own
+    // frames, also after the cache is cleared.
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    for (int f = 1; f <= 3; ++f)
+        writeText(folder / ("walk" + std::to_string(f) + ".obj"), stripObj(f));
+    ASSERT_TRUE(
+        plug(zeb_QuorlinLoader::I_attributeFilename).setString((folder / "walk#.obj").c_str()));
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributePaddingChar).setString("#"));
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeDataStart).setInt(1));
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeDataEnd).setInt(3));
+    ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeTimeStart).setInt(1));
+    auto published = [&]() {
+        return block.outputValue(zeb_QuorlinLoader::O_attributeObjCache).data();
+    };
+    auto framesOf = [](const MObject& object) {
+        return static_cast<const zeb_QuorlinCacheData*>(MFnPluginData(object).constData())
+            ->getCache();
+    };
+    std::vector<MObject> held;
+    for (int t = 1; t <= 3; ++t) {
+        ASSERT_TRUE(plug(zeb_QuorlinLoader::I_attributeTime).setMTime(MTime(t, MTime::kFilm)));
+        MStatus status = MStatus::kSuccess;
+        const QuorlinMeshData record = node->fetchFrameMesh(block, true, &status);
+        ASSERT_EQ(status, MStatus::kSuccess);
+        ASSERT_EQ(record.triangleIndices.size(), 3u * static_cast<size_t>(t));
+        held.push_back(published());
+        ASSERT_TRUE(framesOf(held.back())->has(t));
+        EXPECT_SAME_RECORD(*framesOf(held.back())->get(t), record);
+    }
+    node->clearCache(block);
+    EXPECT_TRUE(framesOf(published())->getDataSets().empty());
+    for (size_t i = 0; i < held.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QuorlinFrameCache* cache = framesOf(held[i]);
+        ASSERT_EQ(cache->getDataSets().size(), i + 1);
+        for (int32_t f = 1; f <= static_cast<int32_t>(i) + 1; ++f) {
+            ASSERT_TRUE(cache->has(f));
+            EXPECT_EQ(cache->get(f)->triangleIndices.size(), 3u * static_cast<size_t>(f));
+            EXPECT_EQ(cache->get(f), framesOf(held.back())->get(f));
+        }
+    }
 }
 
 TEST_F(QuorlinNode, UVsThatNameNoUVAreReportedWhenAssigned) {

@@ -47,8 +47,10 @@ class QuorlinNodeMemory : public QuorlinScene {
 };
 
 TEST_F(QuorlinNodeMemory, NoRoomToCacheShowsTheFrameAndKeepsTheCache) {
-    // Many small frames make the cache's own list the largest thing one evaluation allocates.
-    const int frames = 200;
+    // Many small frames make the cache's own list the largest thing one evaluation allocates:
+    // it holds one shared handle per frame, so it takes this many to pass 4096 bytes on a
+    // 32-bit build too.
+    const int frames = 600;
     for (int f = 1; f <= frames + 1; ++f) writeText(fileOf(f), stripObj(1 + f % 5));
     play(1, frames + 1);
     caching(true);
