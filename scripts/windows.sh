@@ -71,11 +71,10 @@ run_tree() {
   cmake --build "$build"
   ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
-  # The example scene, with its load line naming this tree's plug-in.
-  sed "s|^loadPlugin \".*\"|loadPlugin \"$top/$build/plugin/$plugin\"|" examples/ring.mel \
-    >"$build/ring.mel"
+  # The example scene, played with this tree's plug-in in place of the one it names.
   same "$build" "the example player" "$expected" \
-    "$($layout wine "$build/bin/quorlin-play.exe" "$build/ring.mel" ring </dev/null | tr -d '\r')"
+    "$($layout wine "$build/bin/quorlin-play.exe" --plugin "$top/$build/plugin/$plugin" \
+      examples/ring.mel ring </dev/null | tr -d '\r')"
   # shellcheck disable=SC2086
   same "$build" "the OBJ reader" "$digests" \
     "$($layout wine "$build/bin/quorlin-meshdigest.exe" $objs </dev/null 2>/dev/null | tr -d '\r')"
