@@ -20,7 +20,8 @@ layout=""
 if setarch -R true 2>/dev/null; then
   layout="setarch -R"
 else
-  echo "windows: setarch -R does not work here; 64-bit programs under wine may now and then fail to start" >&2
+  echo "windows: setarch -R does not work here; 64-bit programs under wine may now and then" \
+    "fail to start" >&2
 fi
 started=""
 stop_servers() {

@@ -179,7 +179,8 @@ TEST_F(PlayTest, ThePluginOptionLoadsItsPluginWhereTheScriptLoadsOne) {
     writeText(folder / "walk002.obj", stripObj(2));
     // walkScene's commands after a comment line, with the load on one line with the creation.
     std::string scene = readFile(walkScene(folder / "walk_.obj"));
-    const std::string load = "loadPlugin \"" QUORLIN_PLUGIN_PATH "\"\ncreateNode zebQuorlin -n walk\n";
+    const std::string load =
+        "loadPlugin \"" QUORLIN_PLUGIN_PATH "\"\ncreateNode zebQuorlin -n walk\n";
     ASSERT_EQ(scene.rfind(load, 0), 0u);
     scene = "// made for another tree\nloadPlugin \"elsewhere/zeb_QuorlinImporter_M2009_x64.so\"; "
             "createNode zebQuorlin -n walk\n" +
