@@ -1,7 +1,7 @@
 // quorlin-play: runs a scene script in the host, then plays the frames of one zebQuorlin node the
 // way the package's timeline does, printing one line per frame.
 //
-// Usage: quorlin-play [--passes N] [--verbose] SCRIPT NODE
+// Usage: quorlin-play [--passes N] [--verbose] [--plugin PATH] SCRIPT NODE
 //   SCRIPT      a host script that loads the plug-in and sets up NODE (its InTime connected to
 //               the scene time)
 //   NODE        the node to play
@@ -9,6 +9,9 @@
 //   --verbose   also show the node's own diagnostic lines, and name the file that each frame
 //               that could not be shown was to be read from, with the OBJ reader's reason
 //               when it could not read that file
+//   --plugin PATH  every loadPlugin command of SCRIPT itself loads the plug-in PATH (relative to
+//               the working directory) in place of the one it names: a scene written for one
+//               tree plays with another tree's plug-in (the 32-bit one, say)
 // Each line gives the scene time, the sequence frame it shows, the mesh's vertex and triangle
 // counts, the centre of its bounding box (which shows the mesh moving from frame to frame), and
 // whether the mesh came from the node's frame cache or from its file. With caching on, a frame
@@ -33,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -47,12 +51,13 @@
 #include "MeshBounds.h"
 #include "ObjFileLoad.h"
 #include "QuorlinMeshData.h"
+#include "ScriptParser.h"
 #include "zeb_QuorlinCacheData.h"
 
 namespace {
 
 void usage(FILE* to) {
-    std::fprintf(to, "Usage: quorlin-play [--passes N] [--verbose] SCRIPT NODE\n");
+    std::fprintf(to, "Usage: quorlin-play [--passes N] [--verbose] [--plugin PATH] SCRIPT NODE\n");
 }
 
 bool parseInt(const std::string& text, long long low, long long high, long long& value) {
@@ -150,6 +155,48 @@ void boxCentre(const MFnMesh& mesh, float centre[3]) {
     for (int k = 0; k < 3; ++k) centre[k] = lo[k] + (hi[k] - lo[k]) / 2.0f;
 }
 
+// One word as the script parser reads it back.
+std::string scriptWord(const quorlin::Word& word) {
+    if (!word.quoted) return word.text;
+    std::string out = "\"";
+    for (char c : word.text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c == '\n' ? std::string("\\n") : c == '\t' ? std::string("\\t") : std::string(1, c);
+    }
+    return out + "\"";
+}
+
+// Runs the script with each of its own loadPlugin commands loading `plugin` instead; its other
+// commands run as they stand, each on its own line, so that messages name the script's lines.
+// A script that cannot be read or parsed runs as it is, which reports why.
+MStatus runWithPlugin(quorlin::Host& host, const std::string& script, const std::string& plugin) {
+    std::ifstream in(script, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<quorlin::Statement> statements;
+    std::string error;
+    if (!in || !quorlin::parseScript(text.str(), statements, error)) return host.source(script);
+    std::string rebuilt;
+    int line = 1;
+    for (const quorlin::Statement& statement : statements) {
+        if (statement.line > line) {
+            rebuilt.append(static_cast<size_t>(statement.line - line), '\n');
+            line = statement.line;
+        } else if (!rebuilt.empty() && rebuilt.back() != '\n') {
+            rebuilt += "; ";
+        }
+        std::vector<quorlin::Word> words = statement.words;
+        if (words[0].text == "loadPlugin" && !words[0].quoted) {
+            quorlin::Word path;
+            path.text = plugin;
+            path.quoted = true;
+            words = {words[0], path};
+        }
+        for (size_t i = 0; i < words.size(); ++i) rebuilt += (i ? " " : "") + scriptWord(words[i]);
+    }
+    return host.execute(rebuilt, script);
+}
+
 // Keeps the node's diagnostic lines off standard output while it lives.
 #ifdef _WIN32
 // The plug-in DLL writes through a C++ runtime of its own, whose std::cout this program cannot
@@ -200,7 +247,7 @@ class QuietNode {
 int main(int argc, char** argv) {
     long long passes = 2;
     bool verbose = false;
-    std::string script, node;
+    std::string script, node, plugin;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--passes") {
@@ -210,6 +257,15 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--verbose") {
             verbose = true;
+        } else if (arg == "--plugin") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                std::fprintf(stderr, "quorlin-play: --plugin takes the path of a plug-in\n");
+                return 2;
+            }
+            std::error_code error;
+            const std::filesystem::path given(argv[++i]);
+            const std::filesystem::path full = std::filesystem::absolute(given, error);
+            plugin = (error ? given : full).string();
         } else if (arg == "-h" || arg == "--help") {
             usage(stdout);
             return 0;
@@ -235,7 +291,7 @@ int main(int argc, char** argv) {
     std::ostream discard(nullptr);
     quorlin::Host host(discard);
     host.setStopOnError(true);
-    if (!host.source(script)) {
+    if (!(plugin.empty() ? host.source(script) : runWithPlugin(host, script, plugin))) {
         std::fprintf(stderr, "quorlin-play: the script %s failed\n", script.c_str());
         return 1;
     }

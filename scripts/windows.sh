@@ -14,6 +14,15 @@ scripts/deps.sh g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 
 export WINEDEBUG=-all
 # No download prompts for wine's .NET and HTML engines: nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# One fixed address-space layout for every wine process, as the trees' tests have it (see
+# cmake/mingw-w64-common.cmake): at random, a 64-bit wine process now and then cannot start.
+layout=""
+if setarch -R true 2>/dev/null; then
+  layout="setarch -R"
+else
+  echo "windows: setarch -R does not work here; 64-bit programs under wine may now and then" \
+    "fail to start" >&2
+fi
 started=""
 stop_servers() {
   for prefix in $started; do
@@ -58,19 +67,18 @@ run_tree() {
   # creates the prefix. Its services keep their output away from the pipes of the build and ctest.
   WINEARCH=$arch wineserver -p || true
   started="$started $WINEPREFIX"
-  WINEARCH=$arch wineboot -i >/dev/null 2>&1 </dev/null
+  WINEARCH=$arch $layout wineboot -i >/dev/null 2>&1 </dev/null
   cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/$toolchain" "$@"
   cmake --build "$build"
   ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
-  # The example scene, with its load line naming this tree's plug-in.
-  sed "s|^loadPlugin \".*\"|loadPlugin \"$top/$build/plugin/$plugin\"|" examples/ring.mel \
-    >"$build/ring.mel"
+  # The example scene, played with this tree's plug-in in place of the one it names.
   same "$build" "the example player" "$expected" \
-    "$(wine "$build/bin/quorlin-play.exe" "$build/ring.mel" ring </dev/null | tr -d '\r')"
+    "$($layout wine "$build/bin/quorlin-play.exe" --plugin "$top/$build/plugin/$plugin" \
+      examples/ring.mel ring </dev/null | tr -d '\r')"
   # shellcheck disable=SC2086
   same "$build" "the OBJ reader" "$digests" \
-    "$(wine "$build/bin/quorlin-meshdigest.exe" $objs </dev/null 2>/dev/null | tr -d '\r')"
+    "$($layout wine "$build/bin/quorlin-meshdigest.exe" $objs </dev/null 2>/dev/null | tr -d '\r')"
   WINEPREFIX="$WINEPREFIX" wineserver -k
   WINEPREFIX="$WINEPREFIX" wineserver -w
   started=$(printf '%s' "$started" | sed "s| $WINEPREFIX||")

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -102,17 +103,16 @@ class PlayTest : public ::testing::Test {
 
 }  // namespace
 
-// The example scene itself, with this tree's plug-in in place of the one it names, run from the
-// top of the source tree as scripts/play.sh runs it.
+// The example scene itself, as the README plays it with a tree's own plug-in: a copy of it, whose
+// plug-in path leads nowhere from where the copy lies, with --plugin naming this tree's plug-in,
+// run from the top of the source tree as scripts/play.sh runs it.
 TEST_F(PlayTest, TheExampleRingMovesAndComesFromTheCacheOnTheSecondPass) {
-    std::string scene = readFile(QUORLIN_SOURCE_DIR "/examples/ring.mel");
-    const std::string named = "\"../build/plugin/zeb_QuorlinImporter_M2009_x64.so\"";
-    const size_t at = scene.find(named);
-    ASSERT_NE(at, std::string::npos);
-    scene.replace(at, named.size(), "\"" QUORLIN_PLUGIN_PATH "\"");
-    writeText(folder / "ring.mel", scene);
+    writeText(folder / "ring.mel", readFile(QUORLIN_SOURCE_DIR "/examples/ring.mel"));
 
-    ASSERT_EQ(play({folder / "ring.mel", "ring"}, QUORLIN_SOURCE_DIR), 0) << err;
+    ASSERT_EQ(play({"--plugin", QUORLIN_PLUGIN_PATH, folder / "ring.mel", "ring"},
+                   QUORLIN_SOURCE_DIR),
+              0)
+        << err;
     const std::vector<std::string> shown = lines(out);
     ASSERT_EQ(shown.size(), 2u * 25u) << out;
     std::set<std::string> centres;
@@ -257,4 +257,58 @@ TEST_F(PlayTest, AFrameWhoseFileCannotBeReadSaysSoWhenVerbose) {
               std::string::npos)
         << shown[2];
     EXPECT_EQ(shown[2].find("does not exist"), std::string::npos) << shown[2];
+}
+
+// --plugin: the script's own loadPlugin commands load the given plug-in, whatever they name; the
+// other commands run as they stand, and a message names the line of the script it comes from.
+TEST_F(PlayTest, ThePluginOptionLoadsItsPluginWhereTheScriptLoadsOne) {
+    writeText(folder / "walk001.obj", stripObj(1));
+    writeText(folder / "walk002.obj", stripObj(2));
+    // walkScene's commands after a comment line, with the load on one line with the creation.
+    std::string scene = readFile(walkScene(folder / "walk_.obj"));
+    const std::string load =
+        "loadPlugin \"" QUORLIN_PLUGIN_PATH "\"\ncreateNode zebQuorlin -n walk\n";
+    ASSERT_EQ(scene.rfind(load, 0), 0u);
+    scene = "// made for another tree\nloadPlugin \"elsewhere/zeb_QuorlinImporter_M2009_x64.so\"; "
+            "createNode zebQuorlin -n walk\n" +
+            scene.substr(load.size());
+    const std::string path = folder / "other.mel";
+    writeText(path, scene);
+
+    EXPECT_EQ(play({"--passes", "1", path, "walk"}, folder.path()), 1);
+    EXPECT_NE(err.find("line 2: loadPlugin"), std::string::npos) << err;
+    ASSERT_EQ(play({"--passes", "1", "--plugin", QUORLIN_PLUGIN_PATH, path, "walk"}, folder.path()),
+              0)
+        << err;
+    std::vector<std::string> shown = lines(out);
+    ASSERT_EQ(shown.size(), 3u) << out;
+    EXPECT_NE(shown[1].find("triangles    1"), std::string::npos) << shown[1];
+    EXPECT_NE(shown[2].find("triangles    2"), std::string::npos) << shown[2];
+
+    // A failing command further down is reported at its own line.
+    writeText(path, scene + "\n\nsetAttr walk.NoSuchAttribute 1\n");
+    const int failingLine = static_cast<int>(std::count(scene.begin(), scene.end(), '\n')) + 3;
+    EXPECT_EQ(play({"--plugin", QUORLIN_PLUGIN_PATH, path, "walk"}, folder.path()), 1);
+    EXPECT_NE(err.find("line " + std::to_string(failingLine) + ": "), std::string::npos) << err;
+    EXPECT_EQ(err.find("line 2: "), std::string::npos) << err;
+}
+
+// A relative --plugin path is taken from the working directory, not from beside the script.
+TEST_F(PlayTest, ARelativePluginPathIsTakenFromTheWorkingDirectory) {
+    writeText(folder / "walk001.obj", stripObj(1));
+    writeText(folder / "walk002.obj", stripObj(1));
+    const std::filesystem::path plugin(QUORLIN_PLUGIN_PATH);
+    const std::string name = plugin.filename().string();
+    const std::string scene = walkScene(folder / "walk_.obj");
+    // Beside the script, a file of the plug-in's name that is no plug-in.
+    writeText(folder / name, "not a library\n");
+    EXPECT_EQ(play({"--passes", "1", "--plugin", name, scene, "walk"},
+                   plugin.parent_path().string()),
+              0)
+        << err;
+
+    EXPECT_EQ(play({"--plugin"}, folder.path()), 2);
+    EXPECT_NE(err.find("--plugin takes the path of a plug-in"), std::string::npos) << err;
+    EXPECT_EQ(play({"--plugin", "no-such-plugin.so", scene, "walk"}, folder.path()), 1);
+    EXPECT_NE(err.find("no-such-plugin.so"), std::string::npos) << err;
 }

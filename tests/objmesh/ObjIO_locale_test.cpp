@@ -1,7 +1,8 @@
 // Numbers in OBJ files have a decimal point whatever locale the host application has set.
 //
-// The decimal-comma locale comes from the build tree (LOCPATH, see tests/CMakeLists.txt), so
-// the test does not depend on the locales a machine happens to have installed.
+// The decimal-comma locale comes from the build tree (see tests/CMakeLists.txt), so the test does
+// not depend on the locales a machine happens to have installed. The program puts that folder
+// first on LOCPATH itself, so that it runs the same alone and under ctest.
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,9 @@ class DecimalCommaLocale : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(currentLocale(), "C");
+#ifndef _WIN32
+        useTreeLocales();
+#endif
         // The first is made by the build; the second is the Windows spelling.
         for (const char* name : {"de_DE.UTF-8", "German_Germany.1252"}) {
             if (std::setlocale(LC_ALL, name) != nullptr && formatted(1.5) == "1,5") {
@@ -96,6 +100,19 @@ class DecimalCommaLocale : public ::testing::Test {
         }
     }
     void TearDown() override { std::setlocale(LC_ALL, "C"); }
+
+#ifndef _WIN32
+    // The tree's locale folder before any that LOCPATH already names; glibc reads LOCPATH on
+    // every setlocale, so this holds for the lookups to come.
+    static void useTreeLocales() {
+        const std::string folder = QUORLIN_TEST_LOCALES;
+        const char* given = std::getenv("LOCPATH");
+        std::string path = given ? given : "";
+        if (path == folder || path.rfind(folder + ":", 0) == 0) return;
+        path = path.empty() ? folder : folder + ":" + path;
+        setenv("LOCPATH", path.c_str(), 1);
+    }
+#endif
 
     std::string localeName;
 };

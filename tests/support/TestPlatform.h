@@ -99,10 +99,11 @@ class LoadedLibrary {
     void* handle_ = nullptr;
 };
 
-// One argument as the command interpreter of the system takes it literally.
+// One argument quoted so that the started program gets it back as it stands: by the Microsoft C
+// runtime's rules on Windows (the program splits its own command line), by the shell's elsewhere.
 inline std::string quoted(const std::string& arg) {
 #ifdef _WIN32
-    // The C runtime's rules: backslashes are literal unless they precede a quotation mark.
+    // Backslashes are literal unless they precede a quotation mark.
     std::string out = "\"";
     size_t backslashes = 0;
     for (char c : arg) {
@@ -123,26 +124,104 @@ inline std::string quoted(const std::string& arg) {
 #endif
 }
 
+#ifdef _WIN32
+// A path in the system's own form: absolute, with backslashes, in UTF-16; "" when it has none.
+inline std::wstring windowsPath(const std::string& path) {
+    const int size = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    if (size <= 0) return L"";
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], size);
+    const DWORD fullSize = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (fullSize == 0) return L"";
+    std::wstring full(fullSize, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), fullSize, &full[0], nullptr);
+    if (written == 0 || written >= fullSize) return L"";
+    full.resize(written);
+    return full;
+}
+
+// Owns one handle of the system.
+class OwnedHandle {
+  public:
+    explicit OwnedHandle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    ~OwnedHandle() {
+        if (ok()) CloseHandle(handle_);
+    }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+    bool ok() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+    HANDLE get() const { return handle_; }
+
+  private:
+    HANDLE handle_;
+};
+
+// A file the started program inherits as one of its standard streams.
+inline HANDLE inheritedFile(const std::wstring& path, bool write) {
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    return CreateFileW(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                       write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+#endif
+
 // Runs program with args (in the working directory cwd unless it is empty), standard output and
-// standard error going to the two files; answers its exit status, or -1 when it did not end
-// normally.
+// standard error going to the two files, standard input empty; answers its exit status, or -1
+// when it could not be started (on Windows the error file then says why) or did not end
+// normally. The program is started directly, never
+// through a command interpreter, so no character of an argument means anything to a shell.
 inline int runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& outFile, const std::string& errFile,
                       const std::string& cwd = "") {
-    std::string command;
 #ifdef _WIN32
-    if (!cwd.empty()) command = "cd /d " + quoted(cwd) + " && ";
+    const std::wstring application = windowsPath(program);
+    const std::wstring directory = cwd.empty() ? std::wstring() : windowsPath(cwd);
+    const std::wstring outPath = windowsPath(outFile), errPath = windowsPath(errFile);
+    if (application.empty() || outPath.empty() || errPath.empty() ||
+        (!cwd.empty() && directory.empty()))
+        return -1;
+    // The program's name as its first argument, as a program started by a shell gets it.
+    std::string line = quoted(program);
+    for (const std::string& arg : args) line += " " + quoted(arg);
+    const int size = MultiByteToWideChar(CP_ACP, 0, line.c_str(), -1, nullptr, 0);
+    if (size <= 0) return -1;
+    std::vector<wchar_t> commandLine(static_cast<size_t>(size));
+    MultiByteToWideChar(CP_ACP, 0, line.c_str(), -1, commandLine.data(), size);
+
+    OwnedHandle in(inheritedFile(L"NUL", false));
+    OwnedHandle out(inheritedFile(outPath, true));
+    OwnedHandle err(inheritedFile(errPath, true));
+    if (!in.ok() || !out.ok() || !err.ok()) return -1;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in.get();
+    startup.hStdOutput = out.get();
+    startup.hStdError = err.get();
+    PROCESS_INFORMATION started = {};
+    if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                        nullptr, directory.empty() ? nullptr : directory.c_str(), &startup,
+                        &started)) {
+        const std::string why = "cannot start " + program + (cwd.empty() ? "" : " in " + cwd) +
+                                ": error " + std::to_string(GetLastError()) + "\n";
+        DWORD written = 0;
+        WriteFile(err.get(), why.data(), static_cast<DWORD>(why.size()), &written, nullptr);
+        return -1;
+    }
+    OwnedHandle process(started.hProcess);
+    OwnedHandle thread(started.hThread);
+    DWORD status = 0;
+    if (WaitForSingleObject(process.get(), INFINITE) != WAIT_OBJECT_0 ||
+        !GetExitCodeProcess(process.get(), &status))
+        return -1;
+    return static_cast<int>(status);
 #else
+    std::string command;
     if (!cwd.empty()) command = "cd " + quoted(cwd) + " && ";
-#endif
     command += quoted(program);
     for (const std::string& arg : args) command += " " + quoted(arg);
-    command += " >" + quoted(outFile) + " 2>" + quoted(errFile);
-#ifdef _WIN32
-    // cmd.exe drops the outermost pair of quotation marks of its command.
-    return std::system(("\"" + command + "\"").c_str());
-#else
-    int status = std::system(command.c_str());
+    command += " >" + quoted(outFile) + " 2>" + quoted(errFile) + " </dev/null";
+    const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
 }
