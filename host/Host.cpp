@@ -18,10 +18,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 
 #include "MeshBounds.h"
 
@@ -46,6 +48,14 @@ std::string baseName(const std::string& path) {
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     size_t dot = name.find('.');
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+bool isAbsolute(const std::string& path) {
+    if (!path.empty() && std::strchr(kSeparators, path[0])) return true;
+#ifdef _WIN32
+    if (path.size() > 1 && path[1] == ':') return true;  // a drive letter
+#endif
+    return false;
 }
 
 bool fileExists(const std::string& path) {
@@ -104,19 +114,20 @@ MStatus Host::fail(const std::string& message) {
     return MS::kFailure;
 }
 
-std::string Host::resolve(const std::string& path) const {
-    if (path.empty() || std::strchr(kSeparators, path[0])) return path;
-#ifdef _WIN32
-    if (path.size() > 1 && path[1] == ':') return path;  // a drive letter
-#endif
+std::string Host::scriptFolder() const {
     for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
         if (it->empty()) continue;
         size_t slash = it->find_last_of(kSeparators);
         if (slash == std::string::npos) break;
-        std::string beside = it->substr(0, slash + 1) + path;
-        if (fileExists(beside)) return beside;
-        break;
+        return it->substr(0, slash + 1);
     }
+    return std::string();
+}
+
+std::string Host::resolve(const std::string& path) const {
+    if (path.empty() || isAbsolute(path)) return path;
+    const std::string folder = scriptFolder();
+    if (!folder.empty() && fileExists(folder + path)) return folder + path;
     return path;
 }
 
@@ -371,7 +382,16 @@ MStatus Host::source(const std::string& givenPath) {
 
 MStatus Host::renameScene(const std::string& path) {
     if (path.empty()) return fail("file: a scene file name is required");
-    sceneName_ = resolve(path);
+    // A name to save to need not exist yet: a relative one goes beside the script that gives it,
+    // and is kept whole so that the result line says where the save will go.
+    std::string named = isAbsolute(path) ? path : scriptFolder() + path;
+    if (!isAbsolute(named)) {
+        std::error_code error;
+        const std::string here = std::filesystem::current_path(error).string();
+        if (error) return fail("file: cannot tell the working directory: " + error.message());
+        named = here + (std::strchr(kSeparators, here.back()) ? "" : "/") + named;
+    }
+    sceneName_ = named;
     return MS::kSuccess;
 }
 

@@ -73,8 +73,11 @@ class Host {
     // working directory.
     MStatus source(const std::string& path);
 
-    // Scene files, as the file command gives them (paths resolve as source's do):
-    //   file -rename PATH            names the scene PATH; nothing is written.
+    // Scene files, as the file command gives them (-open's path resolves as source's does):
+    //   file -rename PATH            names the scene PATH, made a full path: a relative one is
+    //                                taken beside the running script (whether or not the file is
+    //                                there yet), from the working directory when no script runs.
+    //                                Nothing is written.
     //   file -save                   writes the scene to its name; an error when it has none. The
     //                                file is replaced whole or not at all: a save that fails
     //                                (a full disk, a time too large to write) leaves the file
@@ -99,6 +102,9 @@ class Host {
     MStatus fail(const std::string& message);
     MStatus commandEngine(const std::string& text);
     std::string resolve(const std::string& path) const;
+    // The folder of the innermost running script that has one, with its final separator; "" when
+    // none does.
+    std::string scriptFolder() const;
     MStatus unload(size_t index, bool force);
 
     std::ostream& out_;

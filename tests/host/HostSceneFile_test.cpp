@@ -249,6 +249,39 @@ TEST_F(HostSceneFile, TheFileCommandTakesRenameSaveAndOpen) {
     EXPECT_EQ(host->sceneName(), scene);
 }
 
+// A scene named by a relative path is saved beside the script that names it, even when no file
+// of that name is there yet, and the result line says where: a full path. Without a script the
+// name is taken from the working directory, in full too.
+TEST_F(HostSceneFile, ARelativeSceneNameGoesBesideTheScriptAndIsShownInFull) {
+    ASSERT_TRUE(std::filesystem::create_directory(dir + "/sub"));
+    write(dir + "/sub/save.mel", "file -rename \"new.qscene\";\nfile -save;\n");
+    const std::filesystem::path saved = dir + "/sub/new.qscene";
+
+    ASSERT_TRUE(host->source(dir + "/sub/save.mel"));
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(out.str(), "// Result: " + dir + "/sub/new.qscene //\n// Result: " + dir +
+                             "/sub/new.qscene //\n");
+
+    // The same script given by a relative path, and a name given with no script running.
+    std::filesystem::remove(saved);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const bool sourced = static_cast<bool>(host->source("sub/save.mel"));
+    const std::string beside = host->sceneName();
+    const bool renamed = static_cast<bool>(host->execute("file -rename plain.qscene"));
+    const std::string plain = host->sceneName();
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(sourced);
+    ASSERT_TRUE(renamed);
+    EXPECT_TRUE(std::filesystem::path(beside).is_absolute()) << beside;
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_TRUE(std::filesystem::equivalent(beside, saved)) << beside;
+    EXPECT_TRUE(std::filesystem::path(plain).is_absolute()) << plain;
+    EXPECT_EQ(std::filesystem::path(plain).lexically_normal(),
+              (here / "plain.qscene").lexically_normal());
+}
+
 // The save is written whole beside the old file and only then put in its place: a disk that fills
 // part way leaves the previous scene as it was, byte for byte, and no half-written file.
 TEST_F(HostSceneFile, ASaveThatRunsOutOfSpaceLeavesThePreviousFile) {
