@@ -115,7 +115,8 @@ class SmallFileSystem {
             why_ = std::string("no mount namespace of its own (") + std::strerror(errno) + ")";
             return;
         }
-        if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        // The type is ignored here, but given: checkers read it as a text.
+        if (mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) != 0) {
             why_ = std::string("mounts cannot be made private (") + std::strerror(errno) + ")";
             return;
         }
