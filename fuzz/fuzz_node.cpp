@@ -18,7 +18,9 @@
 #include <maya/MPxData.h>
 #include <maya/MString.h>
 #include <maya/MStringArray.h>
+#include <maya/MTime.h>
 #include <mayaapi/MessageLog.h>
+#include <mayaapi/ValueText.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -299,7 +301,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool clearToggle = false;
     for (size_t i = 0; i < operations; ++i) {
         const uint8_t op = opCodes[i];
-        FUZZ_CHECK(host.setAttrTime(node + ".InTime", times[i]));
+        // A time that some unit cannot hold is refused, and InTime keeps the one before.
+        const bool fits = mayaapi::fitsEveryUnit(MTime(times[i], MTime::uiUnit()));
+        FUZZ_CHECK(static_cast<bool>(host.setAttrTime(node + ".InTime", times[i])) == fits);
         if (op & 1) {
             caching = !caching;
             FUZZ_CHECK(host.setAttr(node + ".EnableCaching", caching));
