@@ -48,15 +48,6 @@ class HostSceneFile : public ::testing::Test {
         EXPECT_TRUE(host->getAttr(plug, &text)) << plug;
         return text;
     }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static void write(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
     // A scene file of one strip (Count 4, Label "walk", its time connected), time 5 in film.
     static std::string stripScene() {
         return "//Quorlin ASCII scene version 1\n"
@@ -78,7 +69,7 @@ class HostSceneFile : public ::testing::Test {
     // Opens text as a scene file; the messages it gave, empty when it was taken.
     std::vector<std::string> open(const std::string& text) {
         const std::string path = dir + "/open.qscene";
-        write(path, text);
+        testplatform::writeFile(path, text);
         mayaapi::MessageLog::clear();
         const bool opened = host->openScene(path);
         std::vector<std::string> lines = mayaapi::MessageLog::lines();
@@ -155,7 +146,7 @@ TEST_F(HostSceneFile, DataValuesAreWrittenAndReadBackByTheirType) {
     ASSERT_EQ(counterOf("strip"), 3);
     const std::string scene = dir + "/strip.qscene";
     ASSERT_TRUE(host->execute("file -rename \"" + scene + "\"; file -save"));
-    const std::string saved = read(scene);
+    const std::string saved = testplatform::readFile(scene);
     for (const char* line :
          {"\tsetAttr \".Counter\" -type \"TestCounter\" 3;\n",
           "\tsetAttr \".Label\" -type \"string\" \"say \\\"hi\\\"\\tthere\";\n",
@@ -255,7 +246,7 @@ TEST_F(HostSceneFile, TheFileCommandTakesRenameSaveAndOpen) {
 // name is taken from the working directory, in full too.
 TEST_F(HostSceneFile, ARelativeSceneNameGoesBesideTheScriptAndIsShownInFull) {
     ASSERT_TRUE(std::filesystem::create_directory(dir + "/sub"));
-    write(dir + "/sub/save.mel", "file -rename \"new.qscene\";\nfile -save;\n");
+    testplatform::writeFile(dir + "/sub/save.mel", "file -rename \"new.qscene\";\nfile -save;\n");
     const std::filesystem::path saved = dir + "/sub/new.qscene";
 
     ASSERT_TRUE(host->source(dir + "/sub/save.mel"));
@@ -298,7 +289,7 @@ TEST_F(HostSceneFile, ASaveThatRunsOutOfSpaceLeavesThePreviousFile) {
     const std::string scene = disk + "/strip.qscene";
     ASSERT_TRUE(host->execute("createNode testStrip -n strip; setAttr strip.Count 3;"
                               "file -rename \"" + scene + "\"; file -save"));
-    const std::string old = read(scene);
+    const std::string old = testplatform::readFile(scene);
     ASSERT_NE(old.find("\tsetAttr \".Count\" 3;\n"), std::string::npos) << old;
 
     // Everything but one page of the disk is taken.
@@ -320,7 +311,7 @@ TEST_F(HostSceneFile, ASaveThatRunsOutOfSpaceLeavesThePreviousFile) {
     EXPECT_EQ(mayaapi::MessageLog::lines(),
               std::vector<std::string>({"// Error: file: cannot write \"" + scene + "\": " +
                                         std::strerror(ENOSPC) + " //"}));
-    EXPECT_EQ(read(scene), old);
+    EXPECT_EQ(testplatform::readFile(scene), old);
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(disk))
         left.push_back(entry.path().filename().string());
@@ -470,14 +461,14 @@ TEST_F(HostSceneFile, ValuesThatDoNotFitAreRefusedInScriptsAndSceneFiles) {
 
     // A time that a plug-in set past what the units hold is not written: the save is refused and
     // the file before it stays.
-    const std::string before = read(scene);
+    const std::string before = testplatform::readFile(scene);
     ASSERT_TRUE(host->findPlug("strip.InTime").setMTime(MTime(1e306, MTime::kFilm)));
     mayaapi::MessageLog::clear();
     EXPECT_FALSE(host->saveScene());
     EXPECT_EQ(mayaapi::MessageLog::lines(),
               std::vector<std::string>({"// Error: file: the time of 'strip.InTime' (1e+306 film) "
                                         "cannot be written: it is too large for the time units //"}));
-    EXPECT_EQ(read(scene), before);
+    EXPECT_EQ(testplatform::readFile(scene), before);
 
     // In scene files.
     ASSERT_TRUE(host->execute("setAttr strip.InTime 2; setAttr strip.Count 3; currentTime 1"));

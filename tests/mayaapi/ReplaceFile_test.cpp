@@ -30,15 +30,6 @@ class ReplaceFileTest : public ::testing::Test {
         std::error_code ignored;
         if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
     }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static void write(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
     // The names in the folder.
     std::set<std::string> names() const {
         std::set<std::string> found;
@@ -79,7 +70,7 @@ TEST_F(ReplaceFileTest, WritesTheWholeTextOverAnyOldFile) {
     const std::string path = dir + "/scene.qscene";
     std::string error;
     ASSERT_TRUE(mayaapi::replaceFile(path, "first\n", error)) << error;
-    EXPECT_EQ(read(path), "first\n");
+    EXPECT_EQ(testplatform::readFile(path), "first\n");
     // Longer, shorter and binary content each replace what was there exactly.
     std::string binary = "a\r\nb";
     binary += '\0';
@@ -87,7 +78,7 @@ TEST_F(ReplaceFileTest, WritesTheWholeTextOverAnyOldFile) {
     for (const std::string& text : {std::string(100000, 'x'), std::string("y"), binary,
                                     std::string()}) {
         ASSERT_TRUE(mayaapi::replaceFile(path, text, error)) << error;
-        EXPECT_EQ(read(path), text);
+        EXPECT_EQ(testplatform::readFile(path), text);
         EXPECT_EQ(names(), std::set<std::string>({"scene.qscene"}));
     }
 }
@@ -95,14 +86,14 @@ TEST_F(ReplaceFileTest, WritesTheWholeTextOverAnyOldFile) {
 #ifndef _WIN32
 TEST_F(ReplaceFileTest, TheReplacedFileKeepsItsPermissionsAndALinkKeepsPointingAtIt) {
     const std::string path = dir + "/scene.qscene";
-    write(path, "old");
+    testplatform::writeFile(path, "old");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     const std::string link = dir + "/link.qscene";
     std::filesystem::create_symlink(path, link);
     std::string error;
     ASSERT_TRUE(mayaapi::replaceFile(link, "new", error)) << error;
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(read(path), "new");
+    EXPECT_EQ(testplatform::readFile(path), "new");
     struct stat info;
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -127,19 +118,19 @@ TEST_F(ReplaceFileTest, AFailedWriteLeavesTheOldFileByteForByteAndNoOtherFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        write(path, old);
+        testplatform::writeFile(path, old);
         gAllowed = c.allowed;
         std::string error;
         EXPECT_FALSE(mayaapi::replaceFile(path, text, error, c.write));
         EXPECT_EQ(error, "cannot write \"" + path + "\": " + c.reason);
-        EXPECT_EQ(read(path), old);
+        EXPECT_EQ(testplatform::readFile(path), old);
         EXPECT_EQ(names(), std::set<std::string>({"scene.qscene"}));
     }
     // The same writer with room enough gives the whole file.
     gAllowed = text.size();
     std::string error;
     EXPECT_TRUE(mayaapi::replaceFile(path, text, error, fullDisk)) << error;
-    EXPECT_EQ(read(path), text);
+    EXPECT_EQ(testplatform::readFile(path), text);
     EXPECT_EQ(names(), std::set<std::string>({"scene.qscene"}));
 }
 
@@ -147,12 +138,12 @@ TEST_F(ReplaceFileTest, ATargetThatCannotBeReplacedIsReportedAndLeftAsItWas) {
     // A folder in the target's place: everything is written, the rename is refused.
     const std::string folder = dir + "/folder.qscene";
     ASSERT_TRUE(std::filesystem::create_directory(folder));
-    write(folder + "/inside", "kept");
+    testplatform::writeFile(folder + "/inside", "kept");
     std::string error;
     EXPECT_FALSE(mayaapi::replaceFile(folder, "text", error));
     EXPECT_EQ(error.rfind("cannot write \"" + folder + "\": ", 0), 0u) << error;
     EXPECT_GT(error.size(), ("cannot write \"" + folder + "\": ").size()) << error;
-    EXPECT_EQ(read(folder + "/inside"), "kept");
+    EXPECT_EQ(testplatform::readFile(folder + "/inside"), "kept");
     EXPECT_EQ(names(), std::set<std::string>({"folder.qscene"}));
 
     // A folder that does not exist: no new file can be made.

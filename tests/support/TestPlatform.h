@@ -1,11 +1,13 @@
 #pragma once
 
 // The few operating-system services the tests need, in one form for Linux and one for Windows:
-// the process id, fresh folders, looking into a library the process has loaded, and running a
-// program with its output in files.
+// the process id, fresh folders, whole files, looking into a library the process has loaded, and
+// running a program with its output in files.
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -98,6 +100,19 @@ class LoadedLibrary {
   private:
     void* handle_ = nullptr;
 };
+
+// The whole content of a file, byte for byte; "" when it cannot be read.
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Writes text as the whole content of the file, byte for byte.
+inline void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 // One argument quoted so that the started program gets it back as it stands: by the Microsoft C
 // runtime's rules on Windows (the program splits its own command line), by the shell's elsewhere.
